@@ -1,0 +1,81 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    Log::Sink sink;
+    bool quiet = false;
+    std::map<std::string, bool, std::less<>> channels;
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+    }
+}
+
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& s = State();
+    std::string line(text);
+    if (s.sink) {
+        s.sink(level, line);
+        return;
+    }
+    if (level == LogLevel::Info && s.quiet) return;
+    std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Info(std::string_view channel, std::string_view text) {
+    if (ChannelEnabled(channel)) Write(LogLevel::Info, text);
+}
+
+void Log::SetChannel(std::string_view channel, bool enabled) {
+    State().channels[std::string(channel)] = enabled;
+}
+
+bool Log::ChannelEnabled(std::string_view channel) {
+    auto& c = State().channels;
+    auto it = c.find(channel);
+    return it != c.end() && it->second;
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+    auto prev = std::move(State().sink);
+    State().sink = std::move(sink);
+    return prev;
+}
+
+void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+
+LogCapture::LogCapture() {
+    m_previous = Log::SetSink([this](LogLevel level, const std::string& line) {
+        m_lines.push_back(std::string(Prefix(level)) + line);
+    });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const auto& l : m_lines)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace eng
