@@ -1,0 +1,72 @@
+#include "platform/app/AppOptions.h"
+
+#include <charconv>
+
+namespace eng {
+namespace {
+template <class T>
+bool Number(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+std::string AppOptions::Usage() {
+    return "usage: tamblo [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
+           "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
+           "              [--realtime] [--render] [--size WxH]\n";
+}
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--realtime") o.realtime = true;
+        else if (a == "--render") o.renderEveryFrame = true;
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
+        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--dump-state") { if (!value(o.dumpState)) return std::nullopt; }
+        else if (a == "--dump-tables") { if (!value(o.dumpTables)) return std::nullopt; }
+        else if (a == "--seed") {
+            unsigned long long s;
+            if (!value(v) || !Number(v, s)) {
+                if (error.empty()) error = "--seed needs a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v) || !Number(v, n) || n < 0) {
+                if (error.empty()) error = "--frames needs a whole number of frames, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !Number(v.substr(0, x), o.width) || !Number(v.substr(x + 1), o.height) ||
+                o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the game and of its headless runner.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    bool headless = false;        ///< no window, no audio device, fixed-clock frames
+    bool realtime = false;        ///< headless frames paced to the wall clock
+    bool renderEveryFrame = false;///< headless: draw every frame (renderer timing)
+    std::string dataDir;          ///< preferences and persistent files; empty = per-user folder
+    std::string settingsFile;
+    std::optional<unsigned long long> seed;
+    std::string scriptFile;
+    std::optional<long long> frames; ///< stop (orderly) after this many frames
+    std::string screenshot;       ///< PNG written after the last frame
+    std::string dumpState;        ///< JSON written after the last frame
+    std::string dumpTables;       ///< JSON of the level table and tuning, then exit
+    int width = 0, height = 0;    ///< window or headless picture size in pixels; 0 = default
+    float frameTime = 1.f / 60.f; ///< headless frame step, seconds
+
+    /// Parses argv; on error returns nothing and fills error.
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+} // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// The headless runner's script: one command a line, run on the fixed clock.
+//   wait SECONDS | frames N | tap X Y | down|move|up X Y [FINGER] | press PATH
+//   back | key NAME | pause | resume | shot PNG | dump JSON | expect PATH VALUE
+//   quit | kill
+// Coordinates are reference-canvas units, (0, 0) at the screen centre, y up.
+// Blank lines and lines starting with '#' are skipped.
+#include "platform/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class ScriptHost {
+public:
+    enum class Touch { Down, Move, Up };
+    virtual ~ScriptHost() = default;
+    virtual void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) = 0;
+    virtual void ScriptBack() = 0;
+    virtual void ScriptKey(const std::string& name) = 0;
+    /// Clicks the button at a path or name; false with a reason when it cannot.
+    virtual bool ScriptPress(const std::string& pathOrName, std::string& error) = 0;
+    virtual void ScriptPause() = 0;
+    virtual void ScriptResume() = 0;
+    virtual bool ScriptShot(const std::string& png) = 0;
+    virtual nlohmann::json ScriptDump() = 0;
+    virtual double ScriptTime() = 0;
+};
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Quit, Kill, Failed };
+
+    struct Command {
+        int line = 0;
+        std::string verb;
+        std::vector<std::string> args;
+        std::string rest; ///< everything after the verb's first argument (expect's value)
+    };
+
+    /// Parses the whole script; an unknown command or bad argument is an
+    /// error naming its line.
+    static std::optional<ScriptRunner> Parse(const std::string& text, std::string& error);
+    static std::optional<ScriptRunner> Load(const std::string& file, std::string& error);
+
+    /// Called once per frame before the frame runs.
+    Status Tick(ScriptHost& host);
+    const std::string& Error() const { return m_error; }
+    bool Finished() const { return m_index >= m_commands.size() && !m_pendingTapUp; }
+
+    /// A value of the state dump: "a.b.c" by keys (array indexes as numbers),
+    /// or "/Object/Path:field" into the dumped object tree.
+    static const nlohmann::json* Lookup(const nlohmann::json& dump, const std::string& path);
+    static bool Matches(const nlohmann::json& value, const std::string& expected);
+
+private:
+    bool Fail(const Command& c, const std::string& why);
+
+    std::vector<Command> m_commands;
+    size_t m_index = 0;
+    long long m_waitFrames = 0;
+    std::optional<double> m_waitUntil;
+    std::optional<std::pair<int, Vec2>> m_pendingTapUp;
+    std::string m_error;
+};
+
+} // namespace eng
