@@ -3,7 +3,9 @@
 // that folder, usually with a leading '/' ("/TzRemote/RemoteConfig.xml"); a full
 // path that lies inside the folder is accepted as well. Names can come from
 // downloaded configuration, so any name that would reach outside the folder
-// ('..' parts, a link leading out) is refused with an error line.
+// ('..' parts, a link leading out) is refused with an error line. Any other
+// name with a leading '/' means the folder's root, so "/etc/x" stays inside.
+// Main thread only (the folder is process-wide state).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
