@@ -57,16 +57,16 @@ enum class FillMethod {
 };
 
 /// Where a fill starts: the edge for Horizontal/Vertical, the direction from
-/// the centre for Radial360.
-enum class FillOrigin { Bottom, Right, Top, Left };
+/// the centre for Radial360. Auto is the left edge, the bottom edge, or the top.
+enum class FillOrigin { Auto, Bottom, Right, Top, Left };
 
 struct FillDef {
     /// kind of partial fill
     FillMethod method = FillMethod::Radial360;
     /// shown part, 0..1 (clamped)
     float amount = 1;
-    /// start edge or direction; Vertical ignores Left/Right, Horizontal ignores Top/Bottom
-    FillOrigin origin = FillOrigin::Top;
+    /// start edge or direction; Vertical takes Left/Right as Bottom, Horizontal Top/Bottom as Left
+    FillOrigin origin = FillOrigin::Auto;
     /// Radial360 only: sweep clockwise on screen
     bool clockwise = true;
 };
