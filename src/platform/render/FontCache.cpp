@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace eng {
 namespace {
@@ -50,8 +49,13 @@ const std::vector<std::uint8_t>* FontCache::FaceData(FontFace face) {
     if (m_failed[face]) return nullptr;
     const std::string& path =
         face == FontFace::Bold ? m_def.boldPath : face == FontFace::Cjk ? m_def.cjkPath : m_def.regularPath;
-    std::ifstream f(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (f) {
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, f.tellg())));
+        f.seekg(0);
+        if (!f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+    }
     if (bytes.empty()) {
         Log::Error(std::string("FontCache: ") + FaceName(face) + " font " + path + " cannot be read" +
                    (face == FontFace::Regular ? "; text will not be drawn" : "; using the regular font"));
