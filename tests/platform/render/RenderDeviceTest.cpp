@@ -77,7 +77,13 @@ TEST(RenderDevice, QuadAlphaBlendsOverBackground) {
     device->DrawQuad({.corners = RectCorners({50, 50}, {20, 20}), .tint = kRed.WithAlpha(0.5f)});
     device->DrawQuad({.corners = RectCorners({150, 50}, {20, 20}), .tint = kRed.WithAlpha(0.5f),
                       .blend = BlendMode::Additive});
-    ExpectProbes(device->ReadPixels(), {{50, 50, Color(0.5f, 0, 0.5f)}, {150, 50, Color(0.5f, 0, 1)}});
+    device->DrawRect({.rect = {40, 140, 20, 20}, .color = kRed.WithAlpha(0.5f), .blend = BlendMode::Additive});
+    device->DrawRect({.rect = {140, 140, 20, 20}, .color = kRed.WithAlpha(0.5f), .radius = 4,
+                      .blend = BlendMode::Additive});
+    device->DrawCircle({.center = {100, 250}, .radius = 20, .color = kRed.WithAlpha(0.5f), .blend = BlendMode::Additive});
+    ExpectProbes(device->ReadPixels(), {{50, 50, Color(0.5f, 0, 0.5f)}, {150, 50, Color(0.5f, 0, 1)},
+                                        {50, 150, Color(0.5f, 0, 1)}, {150, 150, Color(0.5f, 0, 1)},
+                                        {100, 250, Color(0.5f, 0, 1)}});
 }
 
 TEST(RenderDevice, OneTextureDrawnWithTwoTintsKeepsBoth) {
