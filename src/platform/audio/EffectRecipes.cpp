@@ -212,7 +212,7 @@ Buffer EffectRecipes::Score() {
                                .volume = 0.5f});
     Synth::MixInto(out, high, 0.075);
     Synth::LowPass(out, 6000);
-    return Finish(out, 0.8f);
+    return Finish(out, 0.6f);
 }
 
 Buffer EffectRecipes::BubbleBreak() {
@@ -242,7 +242,7 @@ Buffer EffectRecipes::RocketReady() {
     Buffer latch = Noise(0.006f, {.attack = 0.0005f, .decay = 0.006f, .sustain = 0, .release = 0.002f}, 122, 0.8f);
     Synth::HighPass(latch, 1500);
     Synth::MixInto(out, latch, 0.54);
-    return Finish(out);
+    return Finish(out, 0.65f);
 }
 
 Buffer EffectRecipes::Rocket() {
@@ -274,7 +274,7 @@ Buffer EffectRecipes::Balloon() {
     Buffer out = squeak;
     Synth::MixInto(out, slide, 0.06);
     Synth::MixInto(out, breath, 0.06);
-    return Finish(out, 0.85f);
+    return Finish(out, 0.55f);  // a dense tone: a lower peak sits level with the clinks
 }
 
 Buffer EffectRecipes::Liqueur() {

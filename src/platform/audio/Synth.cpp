@@ -67,7 +67,8 @@ float Synth::Oscillate(Wave wave, double phase, double step, uint32_t& noise, fl
         double v = phase < d ? 1.0 : -1.0;
         v += PolyBlep(phase, step);
         v -= PolyBlep(Wrap(phase + 1.0 - d), step);
-        return static_cast<float>(v);
+        // An uneven duty cycle carries a DC offset; take it off so mixes stay centred.
+        return static_cast<float>(v - (2.0 * d - 1.0));
     }
     case Wave::Triangle:
         return static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5));

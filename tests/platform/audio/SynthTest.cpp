@@ -100,6 +100,13 @@ TEST(SynthOscillator, EachWaveHasItsPitchAndRange) {
     }
 }
 
+TEST(SynthOscillator, NarrowSquareHasNoOffset) {
+    auto b = Synth::Tone({.wave = Wave::Square, .frequency = 441, .seconds = 1, .envelope = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}, .duty = 0.2f});
+    double mean = std::accumulate(b.begin(), b.end(), 0.0) / double(b.size());
+    EXPECT_NEAR(mean, 0, 0.01);
+    EXPECT_NEAR(CrossingsPerSecond(b), 441, 4);
+}
+
 TEST(SynthOscillator, NoiseIsCentredAndBounded) {
     auto b = Steady(Wave::Noise, 0, 1);
     double mean = std::accumulate(b.begin(), b.end(), 0.0) / double(b.size());
