@@ -28,10 +28,6 @@ struct EventFixture : UiScene {
     }
 };
 
-Json With(Json node, const std::string& key, Json value) {
-    node[key] = value;
-    return node;
-}
 
 struct HitRow {
     const char* what;

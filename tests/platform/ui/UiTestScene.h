@@ -32,6 +32,10 @@ inline Json CanvasNode(const std::string& name, const std::string& space, int so
                 {"components", Json::array({{{"type", "Canvas"}, {"space", space}, {"sortOrder", sortOrder}}})},
                 {"children", children}};
 }
+inline Json With(Json node, const std::string& key, Json value) {
+    node[key] = std::move(value);
+    return node;
+}
 inline Json Doc(Json objects) { return Json{{"objects", objects}}; }
 
 struct UiScene : ::testing::Test {
@@ -50,7 +54,7 @@ struct UiScene : ::testing::Test {
     }
 
     /// Builds a layout ({"objects": [...]}); a load error fails the test.
-    eng::GameObject* Load(const std::string& json) { return Load(nlohmann::json::parse(json)); }
+    eng::GameObject* Load(const char* json) { return Load(nlohmann::json::parse(json)); }
     eng::GameObject* Load(const nlohmann::json& doc) {
         auto r = eng::SceneLoader::Build(w, doc, "inline.json", nullptr);
         for (const auto& e : r.errors) ADD_FAILURE() << e;
