@@ -30,7 +30,7 @@ ColliderShape ColliderShape::Box(const Affine& toBody, Vec2 offset, Vec2 size) {
     if (!(hx.Length() * 2 >= kMinExtent) || !(hy.Length() * 2 >= kMinExtent)) return s;
     Vec2 c = toBody.Apply(offset);
     // A mirrored transform flips the winding; keep the corners counter-clockwise.
-    if (Cross(hx, hy) < 0) std::swap(hx, hy);
+    if (Cross(hx, hy) < 0) hx = hx * -1.f;
     s.kind = Kind::Polygon;
     s.center = c;
     s.corners = {c - hx - hy, c + hx - hy, c + hx + hy, c - hx + hy};
