@@ -10,6 +10,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -52,6 +53,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     StateDump::AddDescriber([](const GameObject& o, nlohmann::json& e) {
         if (auto* t = o.GetComponent<Text>(); t && t->enabled()) e["text"] = t->text;
         if (auto* b = o.GetComponent<Button>()) e["interactable"] = b->IsInteractable();
+        // UI objects also give their place on the reference canvas, where taps are aimed.
+        if (Canvas* c = Canvas::Of(&o); c && c->gameObject() != &o) {
+            Vec2 p = c->gameObject()->transform.InverseTransformPoint(o.transform.position().xy());
+            e["canvasPos"] = {std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0};
+        }
     });
 }
 } // namespace
