@@ -2,6 +2,8 @@
 // What the dev server answers to one request: a default route's answer, or
 // one a test scripted for the path.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -14,6 +16,8 @@ struct DevReply {
     int delayMs = 0;
     /// Sends the headers, then closes the connection without the body.
     bool drop = false;
+    /// Extra reply headers ("Location" of a redirect, for one).
+    std::vector<std::pair<std::string, std::string>> headers;
     /// Content type of the body.
     std::string contentType = "text/plain; charset=utf-8";
     /// Scripted replies only: stays for every later request of the path

@@ -79,6 +79,7 @@ void DevServer::Impl::Serve(const httplib::Request& in, httplib::Response& out) 
     }
     if (reply.delayMs > 0) Pause(reply.delayMs);
     out.status = reply.status;
+    for (const auto& [k, v] : reply.headers) out.set_header(k, v);
     if (reply.drop) {
         // Promise a body, then give up on it: the client sees the connection close.
         size_t length = std::max<size_t>(reply.body.size(), 1);
