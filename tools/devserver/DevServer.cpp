@@ -96,6 +96,12 @@ DevServer::DevServer() : m_impl(std::make_unique<Impl>()) {
     m.http.Post(".*", handler);
     m.http.Put(".*", handler);
     m.http.Delete(".*", handler);
+    // httplib's default adds SO_REUSEPORT, which lets a second server share a
+    // taken port unnoticed; keep only SO_REUSEADDR.
+    m.http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 }
 
 DevServer::~DevServer() { Stop(); }
@@ -108,8 +114,10 @@ bool DevServer::Start(int port, const std::string& host) {
     m.host = host;
     m.port = bound;
     m.stopping = false;
-    // The socket already listens: connections made before the loop runs wait in its backlog.
     m.thread = std::thread([&m] { m.http.listen_after_bind(); });
+    // httplib's stop() does nothing before the accept loop runs, so a Stop
+    // right after Start would leave the loop running: wait for it.
+    while (!m.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
