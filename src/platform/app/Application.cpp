@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
@@ -68,6 +69,7 @@ Application::Application(AppOptions options, GameHooks hooks)
 }
 
 Application::~Application() {
+    Web::Shutdown();
     m_world.reset();
     m_devices.reset();
     AudioSystem::Close();
@@ -176,6 +178,10 @@ void Application::Frame() {
         }
         if (m_quit) return;
     }
+    std::vector<std::function<void()>> input;
+    input.swap(m_pendingInput);
+    for (auto& apply : input) apply();
+    Web::Poll();
     float dt = m_options.frameTime;
     m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
     m_world->Step(dt);
@@ -249,12 +255,16 @@ nlohmann::json Application::DumpState() {
     return dump;
 }
 
+// Scripted input joins the next frame's input, after that frame has aged the
+// previous one, so a press is seen as a press whenever it was asked for.
 void Application::ScriptTouch(int finger, Touch phase, Vec2 canvasPos) {
     TouchPhase p = phase == Touch::Down ? TouchPhase::Began : phase == Touch::Move ? TouchPhase::Moved : TouchPhase::Ended;
-    Input::InjectTouchCanvas(finger, p, canvasPos);
+    m_pendingInput.push_back([=] { Input::InjectTouchCanvas(finger, p, canvasPos); });
 }
-void Application::ScriptBack() { Input::InjectBack(); }
-void Application::ScriptKey(const std::string& name) { Input::InjectKey(name); }
+void Application::ScriptBack() { m_pendingInput.push_back([] { Input::InjectBack(); }); }
+void Application::ScriptKey(const std::string& name) {
+    m_pendingInput.push_back([name] { Input::InjectKey(name); });
+}
 
 bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
     GameObject* o = m_world->Find(pathOrName);

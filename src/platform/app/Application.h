@@ -88,6 +88,7 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<Devices> m_devices;
     std::optional<ScriptRunner> m_script;
+    std::vector<std::function<void()>> m_pendingInput;
     bool m_sdl = false;
     bool m_quit = false;
     bool m_paused = false;
