@@ -128,10 +128,12 @@ TEST_F(HttpFixture, ReplySizeCapIsInclusive) {
 TEST_F(HttpFixture, RedirectsStayOnHttp) {
     server.Script("/old", {.status = 302, .headers = {{"Location", "/geoip/v2.1/country/me"}}});
     server.Script("/sneaky", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
-    const WebResult& ok = Await(Web::Get(base + "/old", {Web::BasicAuth("1", "2")}));
+    WebRequest follow = Web::Get(base + "/old", {Web::BasicAuth("1", "2")});
+    const WebResult& ok = Await(follow);
     EXPECT_TRUE(ok.IsOk()) << ok.error;
     EXPECT_NE(ok.body.find("Germany"), std::string::npos);
-    const WebResult& refused = Await(Web::Get(base + "/sneaky"));
+    WebRequest sneaky = Web::Get(base + "/sneaky");
+    const WebResult& refused = Await(sneaky);
     EXPECT_FALSE(refused.IsOk());
     EXPECT_NE(refused.error.find("only http and https"), std::string::npos) << refused.error;
     EXPECT_EQ(refused.body.find("root:"), std::string::npos);
