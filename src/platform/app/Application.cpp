@@ -1,0 +1,250 @@
+#include "platform/app/Application.h"
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/app/StateDump.h"
+#include "platform/device/Device.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/Settings.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace eng {
+namespace {
+Application* s_current = nullptr;
+constexpr int kHeadlessWidth = 540, kHeadlessHeight = 1170;
+constexpr int kWindowWidth = 450, kWindowHeight = 975;
+} // namespace
+
+struct Application::Devices {
+    std::unique_ptr<RenderDevice> render;
+};
+
+Application::Application(AppOptions options, GameHooks hooks)
+    : m_options(std::move(options)), m_hooks(std::move(hooks)), m_devices(std::make_unique<Devices>()) {
+    s_current = this;
+}
+
+Application::~Application() {
+    m_world.reset();
+    m_devices.reset();
+    m_prefs.reset();
+    if (m_sdl) SDL_Quit();
+    if (s_current == this) s_current = nullptr;
+}
+
+Application* Application::Current() { return s_current; }
+
+bool Application::Boot(std::string& error) {
+    if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    if (m_options.seed) Random::Seed(*m_options.seed);
+
+    Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (!m_options.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_HAPTIC;
+    if (SDL_Init(flags) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    m_sdl = true;
+
+    std::filesystem::path data = m_options.dataDir.empty() ? Files::DefaultPersistentDataPath()
+                                                           : std::filesystem::path(m_options.dataDir);
+    if (!Files::SetPersistentDataPath(data)) {
+        error = "cannot use the data folder " + data.string();
+        return false;
+    }
+    m_prefs = std::make_unique<Prefs>(Prefs::InDataFolder());
+
+    RenderDeviceDef rd;
+    rd.windowed = !m_options.headless;
+    rd.width = m_options.width ? m_options.width : (m_options.headless ? kHeadlessWidth : kWindowWidth);
+    rd.height = m_options.height ? m_options.height : (m_options.headless ? kHeadlessHeight : kWindowHeight);
+    m_devices->render = RenderDevice::Create(rd);
+    if (!m_devices->render) {
+        error = "no drawing device could be opened";
+        return false;
+    }
+
+    m_world = std::make_unique<World>();
+    auto& registry = ComponentRegistry::Instance();
+    if (m_hooks.registerComponents) m_hooks.registerComponents(registry);
+    if (m_hooks.beforeSceneLoad) m_hooks.beforeSceneLoad();
+
+    if (!m_options.scriptFile.empty()) {
+        std::string why;
+        m_script = ScriptRunner::Load(m_options.scriptFile, why);
+        if (!m_script) {
+            error = why;
+            m_exitCode = 1;
+            return false;
+        }
+    }
+
+    auto loaded = SceneLoader::Load(*m_world, m_hooks.firstScene);
+    if (loaded.roots.empty()) {
+        error = "the scene \"" + m_hooks.firstScene + "\" could not be loaded";
+        return false;
+    }
+    return true;
+}
+
+void Application::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: Quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
+        case SDL_APP_DIDENTERFOREGROUND: Resume(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            break;
+        default: break;
+        }
+    }
+}
+
+void Application::Frame() {
+    PollEvents();
+    if (m_script && !m_quit) {
+        switch (m_script->Tick(*this)) {
+        case ScriptRunner::Status::Running: break;
+        case ScriptRunner::Status::Quit: Quit(); break;
+        case ScriptRunner::Status::Kill:
+            std::fflush(nullptr);
+            std::_Exit(0);
+        case ScriptRunner::Status::Failed:
+            std::cerr << m_script->Error() << "\n";
+            m_exitCode = 1;
+            Quit();
+            break;
+        }
+        if (m_quit) return;
+    }
+    float dt = m_options.frameTime;
+    m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
+    m_world->Step(dt);
+    if (m_drawThisFrame) Draw();
+}
+
+void Application::Draw() {
+    RenderDevice& d = *m_devices->render;
+    d.SetTarget(nullptr);
+    d.Clear(Color::Black());
+    d.Present();
+}
+
+bool Application::Screenshot(const std::string& png) {
+    Draw();
+    return m_devices->render->SavePng(png);
+}
+
+int Application::Run() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!m_quit) {
+        Frame();
+        if (m_options.frames && m_world->clock.frameCount >= *m_options.frames) Quit();
+        if (!m_options.headless || m_options.realtime) {
+            int fps = std::max(1, Device::TargetFrameRate());
+            next += std::chrono::microseconds(1000000 / fps);
+            auto now = clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;
+        }
+    }
+    Finish();
+    return m_exitCode;
+}
+
+void Application::Finish() {
+    if (!m_options.screenshot.empty() && !Screenshot(m_options.screenshot)) m_exitCode = 1;
+    if (!m_options.dumpState.empty()) {
+        std::ofstream out(m_options.dumpState);
+        out << DumpState().dump(2) << "\n";
+        if (!out) {
+            Log::Error("could not write " + m_options.dumpState);
+            m_exitCode = 1;
+        }
+    }
+}
+
+void Application::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    if (m_hooks.onPause) m_hooks.onPause(true);
+    if (m_prefs) m_prefs->Save();
+}
+
+void Application::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    if (m_hooks.onPause) m_hooks.onPause(false);
+}
+
+void Application::Quit() {
+    if (m_quit) return;
+    Pause();
+    m_quit = true;
+}
+
+nlohmann::json Application::DumpState() {
+    nlohmann::json dump = StateDump::Frame(*m_world);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& k : m_prefs->Keys()) prefs[k] = m_prefs->GetString(k);
+    dump["prefs"] = prefs;
+    dump["paused"] = m_paused;
+    if (m_hooks.dumpState) m_hooks.dumpState(dump);
+    return dump;
+}
+
+void Application::ScriptTouch(int, Touch, Vec2) {}
+void Application::ScriptBack() {}
+void Application::ScriptKey(const std::string&) {}
+
+bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
+    GameObject* o = m_world->Find(pathOrName);
+    if (!o) {
+        error = "no object";
+        return false;
+    }
+    error = "not a button";
+    return false;
+}
+
+int Application::Main(int argc, char** argv, GameHooks hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = AppOptions::Parse(args, error);
+    if (!options) {
+        std::cerr << "tamblo: " << error << "\n" << AppOptions::Usage();
+        return 2;
+    }
+    if (!options->dumpTables.empty()) {
+        if (!hooks.dumpTables) {
+            std::cerr << "tamblo: no tables to dump\n";
+            return 1;
+        }
+        std::ofstream out(options->dumpTables);
+        out << hooks.dumpTables().dump(2) << "\n";
+        return out ? 0 : 1;
+    }
+    Application app(std::move(*options), std::move(hooks));
+    if (!app.Boot(error)) {
+        std::cerr << "tamblo: " << error << "\n";
+        return app.m_exitCode ? app.m_exitCode : 1;
+    }
+    return app.Run();
+}
+
+} // namespace eng

@@ -1,0 +1,45 @@
+#include "platform/ui/Camera.h"
+
+#include "platform/scene/World.h"
+#include "platform/ui/Screen.h"
+
+namespace eng {
+
+Camera* Camera::Main(const World& world) {
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    for (GameObject* root : world.Roots()) {
+        root->Visit([&](GameObject* o) {
+            if (tagged || !o->activeInHierarchy()) return;
+            for (auto* c : o->GetComponents<Camera>()) {
+                if (!c->enabled()) continue;
+                if (!first) first = c;
+                if (o->tag == "MainCamera") tagged = c;
+                break;
+            }
+        });
+        if (tagged) break;
+    }
+    return tagged ? tagged : first;
+}
+
+float Camera::PixelsPerWorldUnit() const {
+    float half = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    return static_cast<float>(Screen::Height()) / (2 * half);
+}
+
+Vec2 Camera::Center() const { return transform().position().xy(); }
+
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    float p = PixelsPerWorldUnit();
+    Vec2 c = Center();
+    return {Screen::Width() * 0.5f + (world.x - c.x) * p, Screen::Height() * 0.5f - (world.y - c.y) * p};
+}
+
+Vec2 Camera::ScreenToWorld(Vec2 pixel) const {
+    float p = PixelsPerWorldUnit();
+    Vec2 c = Center();
+    return {c.x + (pixel.x - Screen::Width() * 0.5f) / p, c.y - (pixel.y - Screen::Height() * 0.5f) / p};
+}
+
+} // namespace eng

@@ -1,0 +1,208 @@
+#include "platform/ui/DrawList.h"
+
+#include "platform/scene/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/SpriteRenderer.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+using Corners = std::array<Vec2, 4>;
+
+// Top-left, top-right, bottom-right, bottom-left of a y-up box mapped to y-down pixels.
+Corners BoxCorners(const Affine& toPixel, const LayoutRect& r) {
+    float x1 = r.xMin + r.width, y1 = r.yMin + r.height;
+    return {toPixel.Apply({r.xMin, y1}), toPixel.Apply({x1, y1}), toPixel.Apply({x1, r.yMin}),
+            toPixel.Apply({r.xMin, r.yMin})};
+}
+
+DrawItem::Clip Bounds(const Corners& c) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+DrawItem::Clip Intersect(const DrawItem::Clip& a, const DrawItem::Clip& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+float AxisLength(float x, float y) { return std::sqrt(x * x + y * y); }
+
+struct CanvasWalk {
+    std::vector<DrawItem>& out;
+    DrawLayer layer;
+    Affine canvasToPixel;
+
+    DrawItem& Add(const GameObject* o, const Corners& corners, bool clipped, const DrawItem::Clip& clip) {
+        DrawItem& it = out.emplace_back();
+        it.layer = layer;
+        it.corners = corners;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.object = o;
+        return it;
+    }
+
+    void Walk(GameObject* o, const Affine& parentM, Vec2 parentSize, float alpha, bool clipped, DrawItem::Clip clip,
+              bool isRoot) {
+        if (!o->activeSelf()) return;
+        for (auto* g : o->GetComponents<CanvasGroup>())
+            if (g->enabled()) alpha *= g->alpha;
+        if (alpha <= 0) return;
+        Affine m = isRoot ? Affine{} : parentM * o->transform.LocalMatrix();
+        LayoutRect r = isRoot ? RectTransform::RectFor(nullptr, Screen::CanvasSize())
+                              : RectTransform::RectFor(o->GetComponent<RectTransform>(), parentSize);
+        Affine px = canvasToPixel * m;
+        if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
+            DrawItem::Clip view = Bounds(BoxCorners(px, r));
+            clip = clipped ? Intersect(clip, view) : view;
+            clipped = true;
+            if (clip.w <= 0 || clip.h <= 0) return;
+        }
+        if (Graphic* g = o->GetComponent<Graphic>(); g && g->enabled()) Emit(o, *g, m, px, r, alpha, clipped, clip);
+        Vec2 size{r.width, r.height};
+        for (GameObject* child : o->Children()) Walk(child, m, size, alpha, clipped, clip, false);
+    }
+
+    void Emit(const GameObject* o, const Graphic& g, const Affine& m, const Affine& px, const LayoutRect& r,
+              float alpha, bool clipped, const DrawItem::Clip& clip) {
+        Color c = g.DrawColor();
+        c.a *= alpha;
+        if (c.a <= 0) return;
+        const Shadow* shadow = o->GetComponent<Shadow>();
+        if (shadow && !shadow->enabled()) shadow = nullptr;
+        if (auto* im = dynamic_cast<const Image*>(&g)) {
+            if (shadow && shadow->effectColor.a > 0) {
+                LayoutRect sr = r;
+                sr.xMin += shadow->effectDistance.x;
+                sr.yMin += shadow->effectDistance.y;
+                DrawItem& it = Add(o, BoxCorners(px, sr), clipped, clip);
+                FillImage(it, *im, shadow->effectColor.WithAlpha(shadow->effectColor.a * c.a));
+            }
+            DrawItem& it = Add(o, BoxCorners(px, r), clipped, clip);
+            FillImage(it, *im, c);
+        } else if (auto* t = dynamic_cast<const Text*>(&g)) {
+            if (t->text.empty()) return;
+            float k = Screen::PixelsPerUnit();
+            float sx = AxisLength(m.a, m.b), sy = AxisLength(m.c, m.d);
+            DrawItem& it = Add(o, BoxCorners(px, r), clipped, clip);
+            it.kind = DrawItem::Kind::Text;
+            it.color = c;
+            DrawText& d = it.text;
+            d.text = t->text;
+            d.fontSize = t->fontSize * k * sy;
+            d.tagScale = k * sy;
+            d.alignment = t->alignment;
+            d.box = {r.width * k * sx, r.height * k * sy};
+            d.richText = t->richText;
+            d.bold = t->bold;
+            d.wrap = t->wrap;
+            d.lineSpacing = t->lineSpacing;
+            d.shadow = t->shadow || shadow;
+            Color sc = shadow ? shadow->effectColor : t->shadowColor;
+            Vec2 so = shadow ? shadow->effectDistance : t->shadowOffset;
+            d.shadowColor = sc.WithAlpha(sc.a * c.a);
+            d.shadowOffset = {so.x * k * sx, -so.y * k * sy};
+        }
+    }
+
+    static void FillImage(DrawItem& it, const Image& im, Color c) {
+        it.kind = DrawItem::Kind::Image;
+        it.sprite = im.sprite;
+        it.color = c;
+        it.fill = im.fillMethod;
+        it.fillAmount = std::clamp(im.fillAmount, 0.f, 1.f);
+        it.preserveAspect = im.preserveAspect;
+    }
+};
+
+struct Entry {
+    int order = 0;
+    Canvas* canvas = nullptr;
+    const SpriteRenderer* sprite = nullptr;
+    Affine world{};
+};
+
+void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay) {
+    if (!o->activeSelf()) return;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+        (c->space == CanvasSpace::Overlay ? overlay : cameraEntries).push_back({c->sortOrder, c, nullptr, {}});
+        return;
+    }
+    Affine m = parent * o->transform.LocalMatrix();
+    for (auto* s : o->GetComponents<SpriteRenderer>())
+        if (s->enabled()) cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
+    for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay);
+}
+
+Affine CanvasToPixel() {
+    float k = Screen::PixelsPerUnit();
+    return Affine{k, 0, 0, -k, Screen::ReferenceWidth() * 0.5f * k, Screen::kReferenceHeight * 0.5f * k};
+}
+
+void EmitSprite(std::vector<DrawItem>& out, const Entry& e, const Affine& worldToPixel) {
+    const SpriteRenderer& s = *e.sprite;
+    if (s.color.a <= 0) return;
+    Affine px = worldToPixel * e.world;
+    Corners c = BoxCorners(px, {-s.size.x * 0.5f, -s.size.y * 0.5f, s.size.x, s.size.y});
+    if (s.flipX) {
+        std::swap(c[0], c[1]);
+        std::swap(c[2], c[3]);
+    }
+    if (s.flipY) {
+        std::swap(c[0], c[3]);
+        std::swap(c[1], c[2]);
+    }
+    DrawItem& it = out.emplace_back();
+    it.layer = DrawLayer::Camera;
+    it.corners = c;
+    it.sprite = s.sprite;
+    it.color = s.color;
+    it.object = s.gameObject();
+}
+
+} // namespace
+
+void DrawList::Build(const World& world) { Build(world, Camera::Main(world)); }
+
+void DrawList::Build(const World& world, const Camera* camera) {
+    m_items.clear();
+    m_background = camera ? camera->backgroundColor : Color::Black();
+    std::vector<Entry> cameraEntries, overlay;
+    for (GameObject* root : world.Roots()) WalkWorld(root, Affine{}, cameraEntries, overlay);
+    auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    std::stable_sort(cameraEntries.begin(), cameraEntries.end(), byOrder);
+    std::stable_sort(overlay.begin(), overlay.end(), byOrder);
+
+    Affine worldToPixel;
+    if (camera) {
+        float p = camera->PixelsPerWorldUnit();
+        Vec2 c = camera->Center();
+        worldToPixel = Affine{p, 0, 0, -p, Screen::Width() * 0.5f - c.x * p, Screen::Height() * 0.5f + c.y * p};
+    }
+    CanvasWalk walk{m_items, DrawLayer::Camera, CanvasToPixel()};
+    for (const Entry& e : cameraEntries) {
+        if (e.canvas) walk.Walk(e.canvas->gameObject(), Affine{}, Screen::CanvasSize(), 1, false, {}, true);
+        else if (camera) EmitSprite(m_items, e, worldToPixel);
+    }
+    m_cameraCount = m_items.size();
+    walk.layer = DrawLayer::Overlay;
+    for (const Entry& e : overlay) walk.Walk(e.canvas->gameObject(), Affine{}, Screen::CanvasSize(), 1, false, {}, true);
+}
+
+} // namespace eng
