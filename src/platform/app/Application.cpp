@@ -4,7 +4,17 @@
 #include "platform/Random.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/Device.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
@@ -28,7 +38,29 @@ constexpr int kWindowWidth = 450, kWindowHeight = 975;
 
 struct Application::Devices {
     std::unique_ptr<RenderDevice> render;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<EventSystem> events;
 };
+
+namespace {
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterFxComponents(registry);
+    StateDump::AddDescriber([](const GameObject& o, nlohmann::json& e) {
+        if (auto* t = o.GetComponent<Text>(); t && t->enabled()) e["text"] = t->text;
+        if (auto* b = o.GetComponent<Button>()) e["interactable"] = b->IsInteractable();
+        // UI objects also give their place on the reference canvas, where taps are aimed.
+        if (Canvas* c = Canvas::Of(&o); c && c->gameObject() != &o) {
+            Vec2 p = c->gameObject()->transform.InverseTransformPoint(o.transform.position().xy());
+            e["canvasPos"] = {std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0};
+        }
+    });
+}
+} // namespace
 
 Application::Application(AppOptions options, GameHooks hooks)
     : m_options(std::move(options)), m_hooks(std::move(hooks)), m_devices(std::make_unique<Devices>()) {
@@ -38,6 +70,8 @@ Application::Application(AppOptions options, GameHooks hooks)
 Application::~Application() {
     m_world.reset();
     m_devices.reset();
+    AudioSystem::Close();
+    Input::Reset();
     m_prefs.reset();
     if (m_sdl) SDL_Quit();
     if (s_current == this) s_current = nullptr;
@@ -75,8 +109,17 @@ bool Application::Boot(std::string& error) {
         return false;
     }
 
+    auto screen = m_devices->render->ScreenSize();
+    Screen::Set(screen.w, screen.h);
+    m_devices->scene = std::make_unique<SceneRenderer>(*m_devices->render);
+    AudioSystem::Open(m_options.headless);
+    Input::Reset();
+
     m_world = std::make_unique<World>();
+    m_devices->events = std::make_unique<EventSystem>(*m_world);
+    m_devices->events->Install();
     auto& registry = ComponentRegistry::Instance();
+    RegisterEngineComponents(registry);
     if (m_hooks.registerComponents) m_hooks.registerComponents(registry);
     if (m_hooks.beforeSceneLoad) m_hooks.beforeSceneLoad();
 
@@ -99,8 +142,10 @@ bool Application::Boot(std::string& error) {
 }
 
 void Application::PollEvents() {
+    Input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        Input::HandleEvent(e);
         switch (e.type) {
         case SDL_QUIT: Quit(); break;
         case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
@@ -134,15 +179,11 @@ void Application::Frame() {
     float dt = m_options.frameTime;
     m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
     m_world->Step(dt);
+    AudioSystem::Update(m_world->clock.unscaledDeltaTime);
     if (m_drawThisFrame) Draw();
 }
 
-void Application::Draw() {
-    RenderDevice& d = *m_devices->render;
-    d.SetTarget(nullptr);
-    d.Clear(Color::Black());
-    d.Present();
-}
+void Application::Draw() { m_devices->scene->Draw(*m_world); }
 
 bool Application::Screenshot(const std::string& png) {
     Draw();
@@ -208,18 +249,38 @@ nlohmann::json Application::DumpState() {
     return dump;
 }
 
-void Application::ScriptTouch(int, Touch, Vec2) {}
-void Application::ScriptBack() {}
-void Application::ScriptKey(const std::string&) {}
+void Application::ScriptTouch(int finger, Touch phase, Vec2 canvasPos) {
+    TouchPhase p = phase == Touch::Down ? TouchPhase::Began : phase == Touch::Move ? TouchPhase::Moved : TouchPhase::Ended;
+    Input::InjectTouchCanvas(finger, p, canvasPos);
+}
+void Application::ScriptBack() { Input::InjectBack(); }
+void Application::ScriptKey(const std::string& name) { Input::InjectKey(name); }
 
 bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
     GameObject* o = m_world->Find(pathOrName);
+    if (!o && pathOrName.find('/') == std::string::npos) {
+        // A bare name may also be an inactive object: say so rather than "absent".
+        for (GameObject* r : m_world->Roots())
+            if (!o) o = r->name == pathOrName ? r : r->FindDeep(pathOrName);
+    }
     if (!o) {
-        error = "no object";
+        error = "no such object";
         return false;
     }
-    error = "not a button";
-    return false;
+    if (!o->activeInHierarchy()) {
+        error = "the object is inactive";
+        return false;
+    }
+    auto* b = o->GetComponent<Button>();
+    if (!b) {
+        error = "the object has no button";
+        return false;
+    }
+    if (!b->IsInteractable()) {
+        error = "the button is not interactable";
+        return false;
+    }
+    return b->Click();
 }
 
 int Application::Main(int argc, char** argv, GameHooks hooks) {

@@ -9,7 +9,7 @@ std::vector<StateDump::Describer>& Describers() {
     static std::vector<StateDump::Describer> d;
     return d;
 }
-float Round(float v) { return std::round(v * 1000.f) / 1000.f; }
+double Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 } // namespace
 
 void StateDump::AddDescriber(Describer d) { Describers().push_back(std::move(d)); }
