@@ -28,6 +28,11 @@ std::string FloatText(float v);
 std::string DoubleText(double v);
 /// "YYYY-MM-DDTHH:MM:SSZ"; whole seconds.
 std::string TimeText(ModelTime t);
+/// Appends JSON text of one value (the fast path of stored records).
+void AppendInteger(std::string& out, int64_t v);
+void AppendReal(std::string& out, double v);
+void AppendFloat(std::string& out, float v);
+void AppendString(std::string& out, const std::string& s);
 ModelTime ParseTime(const std::string& s);
 /// Strict text parsers for the XML form; throw ModelReadError.
 int64_t ParseInteger(const std::string& s, int64_t lo, int64_t hi);
@@ -48,6 +53,7 @@ struct ModelCodec<I> {
         v = static_cast<I>(modelcodec::JsonInteger(j, std::numeric_limits<I>::min(), std::numeric_limits<I>::max()));
     }
     static void ToXml(I v, eng::XmlNode& n) { n.text = std::to_string(v); }
+    static void WriteJson(I v, std::string& out) { modelcodec::AppendInteger(out, static_cast<int64_t>(v)); }
     static void FromXml(const eng::XmlNode& n, I& v) {
         v = static_cast<I>(modelcodec::ParseInteger(n.text, std::numeric_limits<I>::min(), std::numeric_limits<I>::max()));
     }
@@ -62,6 +68,7 @@ struct ModelCodec<bool> {
         v = j.get<bool>();
     }
     static void ToXml(bool v, eng::XmlNode& n) { n.text = v ? "true" : "false"; }
+    static void WriteJson(bool v, std::string& out) { out += v ? "true" : "false"; }
     static void FromXml(const eng::XmlNode& n, bool& v) { v = modelcodec::ParseBool(n.text); }
     static std::string XmlItemName() { return "boolean"; }
 };
@@ -71,6 +78,7 @@ struct ModelCodec<float> {
     static nlohmann::json ToJson(float v) { return modelcodec::FloatJson(v); }
     static void FromJson(const nlohmann::json& j, float& v) { v = static_cast<float>(modelcodec::JsonReal(j)); }
     static void ToXml(float v, eng::XmlNode& n) { n.text = modelcodec::FloatText(v); }
+    static void WriteJson(float v, std::string& out) { modelcodec::AppendFloat(out, v); }
     static void FromXml(const eng::XmlNode& n, float& v) { v = static_cast<float>(modelcodec::ParseReal(n.text)); }
     static std::string XmlItemName() { return "float"; }
 };
@@ -80,6 +88,7 @@ struct ModelCodec<double> {
     static nlohmann::json ToJson(double v) { return v; }
     static void FromJson(const nlohmann::json& j, double& v) { v = modelcodec::JsonReal(j); }
     static void ToXml(double v, eng::XmlNode& n) { n.text = modelcodec::DoubleText(v); }
+    static void WriteJson(double v, std::string& out) { modelcodec::AppendReal(out, v); }
     static void FromXml(const eng::XmlNode& n, double& v) { v = modelcodec::ParseReal(n.text); }
     static std::string XmlItemName() { return "double"; }
 };
@@ -93,6 +102,7 @@ struct ModelCodec<std::string> {
         else v = j.get<std::string>();
     }
     static void ToXml(const std::string& v, eng::XmlNode& n) { n.text = v; }
+    static void WriteJson(const std::string& v, std::string& out) { modelcodec::AppendString(out, v); }
     static void FromXml(const eng::XmlNode& n, std::string& v) { v = n.text; }
     static std::string XmlItemName() { return "string"; }
 };
@@ -105,6 +115,7 @@ struct ModelCodec<ModelTime> {
         v = modelcodec::ParseTime(j.get<std::string>());
     }
     static void ToXml(ModelTime v, eng::XmlNode& n) { n.text = modelcodec::TimeText(v); }
+    static void WriteJson(ModelTime v, std::string& out) { modelcodec::AppendString(out, modelcodec::TimeText(v)); }
     static void FromXml(const eng::XmlNode& n, ModelTime& v) { v = modelcodec::ParseTime(n.text); }
     static std::string XmlItemName() { return "dateTime"; }
 };
@@ -131,6 +142,14 @@ struct ModelCodec<std::vector<E>> {
             }
         }
         v = std::move(out);
+    }
+    static void WriteJson(const std::vector<E>& v, std::string& out) {
+        out += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            ModelCodec<E>::WriteJson(v[i], out);
+        }
+        out += ']';
     }
     static void ToXml(const std::vector<E>& v, eng::XmlNode& n) {
         for (const E& e : v) ModelCodec<E>::ToXml(e, n.Add(eng::XmlNode(ModelCodec<E>::XmlItemName())));
@@ -179,6 +198,7 @@ template <class E>
 struct ModelCodec<ModelListRef<E>> {
     static nlohmann::json ToJson(const ModelListRef<E>& v) { return ModelCodec<std::vector<E>>::ToJson(*v); }
     static void FromJson(const nlohmann::json& j, ModelListRef<E>& v) { ModelCodec<std::vector<E>>::FromJson(j, *v); }
+    static void WriteJson(const ModelListRef<E>& v, std::string& out) { ModelCodec<std::vector<E>>::WriteJson(*v, out); }
     static void ToXml(const ModelListRef<E>& v, eng::XmlNode& n) { ModelCodec<std::vector<E>>::ToXml(*v, n); }
     static void FromXml(const eng::XmlNode& n, ModelListRef<E>& v) { ModelCodec<std::vector<E>>::FromXml(n, *v); }
     static std::string XmlItemName() { return ModelCodec<std::vector<E>>::XmlItemName(); }

@@ -26,6 +26,7 @@ public:
     struct Field {
         std::string name;
         std::function<nlohmann::json(const R&)> toJson;
+        std::function<void(const R&, std::string&)> writeJson; ///< the same as text, without a tree
         std::function<void(const nlohmann::json&, R&)> fromJson; ///< empty for getter-only members
         std::function<void(const R&, eng::XmlNode&)> toXml;      ///< empty: not in the XML form
         std::function<void(const eng::XmlNode&, R&)> fromXml;
@@ -36,6 +37,7 @@ public:
         Field f;
         f.name = name;
         f.toJson = [member](const R& r) { return ModelCodec<M>::ToJson(r.*member); };
+        f.writeJson = [member](const R& r, std::string& out) { ModelCodec<M>::WriteJson(r.*member, out); };
         f.fromJson = [member](const nlohmann::json& j, R& r) { ModelCodec<M>::FromJson(j, r.*member); };
         f.toXml = [member](const R& r, eng::XmlNode& n) { ModelCodec<M>::ToXml(r.*member, n); };
         f.fromXml = [member](const eng::XmlNode& n, R& r) { ModelCodec<M>::FromXml(n, r.*member); };
@@ -52,6 +54,7 @@ public:
             auto v = get(r);
             return ModelCodec<decltype(v)>::ToJson(v);
         };
+        f.writeJson = [get](const R& r, std::string& out) { ModelCodec<decltype(get(r))>::WriteJson(get(r), out); };
         fields.push_back(std::move(f));
         return std::move(*this);
     }
@@ -64,6 +67,30 @@ nlohmann::json ModelToJson(const R& r) {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& f : R::Fields().fields) j[f.name] = f.toJson(r);
     return j;
+}
+
+/// Appends the record's JSON object, members in table order.
+template <class R>
+void ModelWriteJson(const R& r, std::string& out) {
+    out += '{';
+    bool first = true;
+    for (const auto& f : R::Fields().fields) {
+        if (!first) out += ',';
+        first = false;
+        modelcodec::AppendString(out, f.name);
+        out += ':';
+        f.writeJson(r, out);
+    }
+    out += '}';
+}
+
+/// The record as compact JSON text (what the model store stores).
+template <class R>
+std::string ModelToJsonText(const R& r) {
+    std::string out;
+    out.reserve(256);
+    ModelWriteJson(r, out);
+    return out;
 }
 
 template <class R>
@@ -139,6 +166,7 @@ struct ModelCodec<R> {
         r = std::move(fresh);
     }
     static void ToXml(const R& r, eng::XmlNode& n) { ModelFieldsToXml(r, n); }
+    static void WriteJson(const R& r, std::string& out) { ModelWriteJson(r, out); }
     static void FromXml(const eng::XmlNode& n, R& r) {
         R fresh;
         ModelFromXml(n, fresh);

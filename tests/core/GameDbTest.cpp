@@ -40,7 +40,9 @@ TEST(GameDb, RoundTripKeepsEveryValueIgnoresUnknownAndKeepsDefaultsForMissing) {
     db.levelList[3].timeSpentFirstPass = 17.25f;
     db.retrySessionList.push_back({.retryNumber = 1, .levelNumber = 3, .reachCupTop = "WIN", .isFail = false, .speed = 0.1f});
     db.endlessRetrySessionList.push_back({.score = 44, .newHigh = true, .giftRate = 0.65f, .reachCupBottom = "Tilt"});
+    db.retrySessionList[0].reachCupBottom = "quote\" back\\ tab\t nl\n bell\a";
     nlohmann::json j = ModelToJson(db);
+    EXPECT_EQ(nlohmann::json::parse(ModelToJsonText(db)), j); // the stored text says the same as the tree
     GameDb back;
     ModelFromJson(j, back);
     EXPECT_EQ(ModelToJson(back), j);

@@ -4,7 +4,7 @@
 template <class T>
 std::string TzDatastore::TextOf(const T& model) {
     if (TzKey::TzDatastoreSaveAsXml) return ModelToXml(model).Write(true);
-    return ModelToJson(model).dump();
+    return ModelToJsonText(model);
 }
 
 template <class T>
