@@ -1,5 +1,7 @@
 #include "Technologies/TzPlatform.h"
 
+#include "platform/device/Device.h"
+
 #include <array>
 #include <clocale>
 #include <cstdlib>
@@ -20,14 +22,4 @@ bool TzPlatform::IsRAMLessThan1G() {
     return false;
 }
 
-std::string TzPlatform::LanguageName() {
-    const char* lang = std::getenv("LANG");
-    std::string code = lang ? std::string(lang).substr(0, 2) : "";
-    static const std::array<std::pair<const char*, const char*>, 10> kNames = {{
-        {"en", "English"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"}, {"it", "Italian"},
-        {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"}, {"pt", "Portuguese"}, {"ru", "Russian"},
-    }};
-    for (auto& [c, n] : kNames)
-        if (code == c) return n;
-    return code.empty() || code == "C" || code == "PO" ? "English" : "Unknown";
-}
+std::string TzPlatform::LanguageName() { return eng::Device::Language(); }

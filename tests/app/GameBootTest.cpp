@@ -81,3 +81,32 @@ TEST(GameProcess, FramesScreenshotAndTables) {
     auto t = nlohmann::json::parse(in);
     EXPECT_EQ(t["LevelList"].size(), 90u);
 }
+
+namespace {
+nlohmann::json RunAndDump(const TempDir& dir, const std::string& script) {
+    Write(dir / "s.txt", script + "dump " + (dir / "d.json").string() + "\nquit\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "s.txt").string()), 0);
+    std::ifstream in(dir / "d.json");
+    return nlohmann::json::parse(in);
+}
+} // namespace
+
+TEST(GameProcess, SecondStartCountsTwoSessions) {
+    TempDir dir;
+    auto first = RunAndDump(dir, "wait 1\n");
+    EXPECT_EQ(first["records"]["TzStatsDb"]["numOfSessions"], 1);
+    auto second = RunAndDump(dir, "wait 1\n");
+    EXPECT_EQ(second["records"]["TzStatsDb"]["numOfSessions"], 2);
+    EXPECT_EQ(second["records"]["TzStatsDb"]["userGuid"], first["records"]["TzStatsDb"]["userGuid"]);
+}
+
+TEST(GameProcess, AWriteSurvivesAKilledProcess) {
+    TempDir dir;
+    // The stats record is saved at each whole minute of app time; the process
+    // is then killed without a pause.
+    Write(dir / "kill.txt", "wait 61\nkill\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "kill.txt").string()), 0);
+    auto after = RunAndDump(dir, "");
+    EXPECT_GE(after["records"]["TzStatsDb"]["appTimeInSeconds"].get<double>(), 60.0);
+    EXPECT_EQ(after["records"]["TzStatsDb"]["numOfSessions"], 2);
+}

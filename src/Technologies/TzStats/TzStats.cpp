@@ -1,5 +1,7 @@
 #include "Technologies/TzStats/TzStats.h"
 
+#include "platform/device/Device.h"
+
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzBackdoor/TzBackdoor.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
@@ -49,7 +51,7 @@ void TzStats::Init() {
     if (d.userGuid.empty()) d.userGuid = NewUserGuid();
     m_isInit = true;
     StartRoutine("TimerEnumerator", TimerEnumerator());
-    // The target frame rate (TzKey::GameFps) is the app loop's: it runs at 60 frames per second.
+    eng::Device::SetTargetFrameRate(TzKey::GameFps);
     if (TzRemote* remote = TechMgr::Remote()) {
         remote->onRemoteConfigRefreshedDelegate.Remove(this);
         remote->onRemoteConfigRefreshedDelegate.Add(this, [this](bool isNew) { TzStats_onRemoteConfigRefreshedDelegate(isNew); });
