@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "core/GameBoot.h"
+
+int main(int argc, char** argv) { return eng::Application::Main(argc, argv, MakeGameHooks()); }

@@ -67,6 +67,9 @@ Routine Holder(bool* freed) {
 }
 
 struct RoutineFixture : ::testing::Test {
+    // Declared before the world: frames still running at the end of a test
+    // are destroyed with the world and write to these.
+    bool freed1 = false, freed2 = false;
     Journal j;
     World w;
     GameObject* o = w.CreateObject("Host");
@@ -124,7 +127,6 @@ TEST_F(RoutineFixture, StopByNameStopsOnlyThatNameOnThatObject) {
 }
 
 TEST_F(RoutineFixture, StoppingOrReplacingFreesTheOldFrame) {
-    bool freed1 = false, freed2 = false;
     h->StartRoutine("Hold", Holder(&freed1));
     Frame();
     EXPECT_FALSE(freed1);

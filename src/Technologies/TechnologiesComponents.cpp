@@ -1,0 +1,5 @@
+#include "Technologies/TechnologiesComponents.h"
+
+#include "Technologies/TechMgr.h"
+
+void RegisterTechnologiesComponents(eng::ComponentRegistry& registry) { registry.Register<TechMgr>("TechMgr"); }

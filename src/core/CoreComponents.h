@@ -1,0 +1,6 @@
+#pragma once
+// Registers the application core's behaviours with the component registry.
+#include "platform/scene/ComponentRegistry.h"
+
+/// "TzRoot" (first object of the game scene) and "GameMgr".
+void RegisterCoreComponents(eng::ComponentRegistry& registry);

@@ -1,0 +1,5 @@
+#include "core/GameMgr.h"
+
+void GameMgr::Init() { ++m_initCount; }
+
+void GameMgr::OnBackdoorAuthorizedDelegate() {}

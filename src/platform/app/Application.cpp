@@ -1,0 +1,321 @@
+#include "platform/app/Application.h"
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/app/StateDump.h"
+#include "platform/device/Device.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/web/Web.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/Settings.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace eng {
+namespace {
+Application* s_current = nullptr;
+constexpr int kHeadlessWidth = 540, kHeadlessHeight = 1170;
+constexpr int kWindowWidth = 450, kWindowHeight = 975;
+} // namespace
+
+struct Application::Devices {
+    std::unique_ptr<RenderDevice> render;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<EventSystem> events;
+};
+
+namespace {
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterFxComponents(registry);
+    StateDump::AddDescriber([](const GameObject& o, nlohmann::json& e) {
+        if (auto* t = o.GetComponent<Text>(); t && t->enabled()) e["text"] = t->text;
+        if (auto* b = o.GetComponent<Button>()) e["interactable"] = b->IsInteractable();
+        // UI objects also give their place on the reference canvas, where taps are aimed.
+        if (Canvas* c = Canvas::Of(&o); c && c->gameObject() != &o) {
+            Vec2 p = c->gameObject()->transform.InverseTransformPoint(o.transform.position().xy());
+            e["canvasPos"] = {std::round(p.x * 10.0) / 10.0, std::round(p.y * 10.0) / 10.0};
+        }
+    });
+}
+} // namespace
+
+Application::Application(AppOptions options, GameHooks hooks)
+    : m_options(std::move(options)), m_hooks(std::move(hooks)), m_devices(std::make_unique<Devices>()) {
+    s_current = this;
+}
+
+Application::~Application() {
+    Web::Shutdown();
+    m_world.reset();
+    m_devices.reset();
+    AudioSystem::Close();
+    Input::Reset();
+    m_prefs.reset();
+    if (m_sdl) SDL_Quit();
+    if (s_current == this) s_current = nullptr;
+}
+
+Application* Application::Current() { return s_current; }
+
+bool Application::Boot(std::string& error) {
+    if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    if (m_options.seed) Random::Seed(*m_options.seed);
+
+    Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (!m_options.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_HAPTIC;
+    if (SDL_Init(flags) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    m_sdl = true;
+
+    std::filesystem::path data = m_options.dataDir.empty() ? Files::DefaultPersistentDataPath()
+                                                           : std::filesystem::path(m_options.dataDir);
+    if (!Files::SetPersistentDataPath(data)) {
+        error = "cannot use the data folder " + data.string();
+        return false;
+    }
+    m_prefs = std::make_unique<Prefs>(Prefs::InDataFolder());
+
+    RenderDeviceDef rd;
+    rd.windowed = !m_options.headless;
+    rd.width = m_options.width ? m_options.width : (m_options.headless ? kHeadlessWidth : kWindowWidth);
+    rd.height = m_options.height ? m_options.height : (m_options.headless ? kHeadlessHeight : kWindowHeight);
+    m_devices->render = RenderDevice::Create(rd);
+    if (!m_devices->render) {
+        error = "no drawing device could be opened";
+        return false;
+    }
+
+    auto screen = m_devices->render->ScreenSize();
+    Screen::Set(screen.w, screen.h);
+    m_devices->scene = std::make_unique<SceneRenderer>(*m_devices->render);
+    AudioSystem::Open(m_options.headless);
+    Input::Reset();
+
+    m_world = std::make_unique<World>();
+    m_devices->events = std::make_unique<EventSystem>(*m_world);
+    m_devices->events->Install();
+    auto& registry = ComponentRegistry::Instance();
+    RegisterEngineComponents(registry);
+    if (m_hooks.registerComponents) m_hooks.registerComponents(registry);
+    if (m_hooks.beforeSceneLoad) m_hooks.beforeSceneLoad();
+
+    if (!m_options.scriptFile.empty()) {
+        std::string why;
+        m_script = ScriptRunner::Load(m_options.scriptFile, why);
+        if (!m_script) {
+            error = why;
+            m_exitCode = 1;
+            return false;
+        }
+    }
+
+    auto loaded = SceneLoader::Load(*m_world, m_hooks.firstScene);
+    if (loaded.roots.empty()) {
+        error = "the scene \"" + m_hooks.firstScene + "\" could not be loaded";
+        return false;
+    }
+    return true;
+}
+
+void Application::PollEvents() {
+    Input::BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Input::HandleEvent(e);
+        switch (e.type) {
+        case SDL_QUIT: Quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
+        case SDL_APP_DIDENTERFOREGROUND: Resume(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            break;
+        default: break;
+        }
+    }
+}
+
+void Application::Frame() {
+    PollEvents();
+    if (m_script && !m_quit) {
+        switch (m_script->Tick(*this)) {
+        case ScriptRunner::Status::Running: break;
+        case ScriptRunner::Status::Quit: Quit(); break;
+        case ScriptRunner::Status::Kill:
+            std::fflush(nullptr);
+            std::_Exit(0);
+        case ScriptRunner::Status::Failed:
+            std::cerr << m_script->Error() << "\n";
+            m_exitCode = 1;
+            Quit();
+            break;
+        }
+        if (m_quit) return;
+    }
+    std::vector<std::function<void()>> input;
+    input.swap(m_pendingInput);
+    for (auto& apply : input) apply();
+    Web::Poll();
+    float dt = m_options.frameTime;
+    m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
+    m_world->Step(dt);
+    AudioSystem::Update(m_world->clock.unscaledDeltaTime);
+    if (m_drawThisFrame) Draw();
+}
+
+void Application::Draw() { m_devices->scene->Draw(*m_world); }
+
+bool Application::Screenshot(const std::string& png) {
+    Draw();
+    return m_devices->render->SavePng(png);
+}
+
+int Application::Run() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!m_quit) {
+        Frame();
+        if (m_options.frames && m_world->clock.frameCount >= *m_options.frames) Quit();
+        if (!m_options.headless || m_options.realtime) {
+            int fps = std::max(1, Device::TargetFrameRate());
+            next += std::chrono::microseconds(1000000 / fps);
+            auto now = clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;
+        }
+    }
+    Finish();
+    return m_exitCode;
+}
+
+void Application::Finish() {
+    if (!m_options.screenshot.empty() && !Screenshot(m_options.screenshot)) m_exitCode = 1;
+    if (!m_options.dumpState.empty()) {
+        std::ofstream out(m_options.dumpState);
+        out << DumpState().dump(2) << "\n";
+        if (!out) {
+            Log::Error("could not write " + m_options.dumpState);
+            m_exitCode = 1;
+        }
+    }
+}
+
+void Application::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    if (m_hooks.onPause) m_hooks.onPause(true);
+    if (m_prefs) m_prefs->Save();
+}
+
+void Application::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    if (m_hooks.onPause) m_hooks.onPause(false);
+}
+
+void Application::Quit() {
+    if (m_quit) return;
+    Pause();
+    m_quit = true;
+}
+
+nlohmann::json Application::DumpState() {
+    nlohmann::json dump = StateDump::Frame(*m_world);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& k : m_prefs->Keys()) prefs[k] = m_prefs->GetString(k);
+    dump["prefs"] = prefs;
+    dump["paused"] = m_paused;
+    if (m_hooks.dumpState) m_hooks.dumpState(dump);
+    return dump;
+}
+
+// Scripted input joins the next frame's input, after that frame has aged the
+// previous one, so a press is seen as a press whenever it was asked for.
+void Application::ScriptTouch(int finger, Touch phase, Vec2 canvasPos) {
+    TouchPhase p = phase == Touch::Down ? TouchPhase::Began : phase == Touch::Move ? TouchPhase::Moved : TouchPhase::Ended;
+    m_pendingInput.push_back([=] { Input::InjectTouchCanvas(finger, p, canvasPos); });
+}
+void Application::ScriptBack() { m_pendingInput.push_back([] { Input::InjectBack(); }); }
+void Application::ScriptKey(const std::string& name) {
+    m_pendingInput.push_back([name] { Input::InjectKey(name); });
+}
+
+bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
+    GameObject* o = m_world->Find(pathOrName);
+    if (!o && pathOrName.find('/') == std::string::npos) {
+        // A bare name may also be an inactive object: say so rather than "absent".
+        for (GameObject* r : m_world->Roots())
+            if (!o) o = r->name == pathOrName ? r : r->FindDeep(pathOrName);
+    }
+    if (!o) {
+        error = "no such object";
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        error = "the object is inactive";
+        return false;
+    }
+    auto* b = o->GetComponent<Button>();
+    if (!b) {
+        error = "the object has no button";
+        return false;
+    }
+    if (!b->IsInteractable()) {
+        error = "the button is not interactable";
+        return false;
+    }
+    return b->Click();
+}
+
+int Application::Main(int argc, char** argv, GameHooks hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = AppOptions::Parse(args, error);
+    if (!options) {
+        std::cerr << "tamblo: " << error << "\n" << AppOptions::Usage();
+        return 2;
+    }
+    if (!options->dumpTables.empty()) {
+        if (!hooks.dumpTables) {
+            std::cerr << "tamblo: no tables to dump\n";
+            return 1;
+        }
+        std::ofstream out(options->dumpTables);
+        out << hooks.dumpTables().dump(2) << "\n";
+        return out ? 0 : 1;
+    }
+    Application app(std::move(*options), std::move(hooks));
+    if (!app.Boot(error)) {
+        std::cerr << "tamblo: " << error << "\n";
+        return app.m_exitCode ? app.m_exitCode : 1;
+    }
+    return app.Run();
+}
+
+} // namespace eng

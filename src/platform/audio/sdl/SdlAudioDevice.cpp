@@ -1,0 +1,126 @@
+#include "platform/audio/sdl/SdlAudioDevice.h"
+
+#include "platform/Log.h"
+#include "platform/audio/Synth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+bool SdlAudioDevice::s_open = false;
+
+std::shared_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen(const AudioDeviceDef& def, std::string& error) {
+    if (s_open) {
+        error = "a sound device is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // No allowed changes: SDL converts to the hardware's format, so our
+    // chunks are always 44100 Hz S16 stereo.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, std::max(64, def.bufferFrames), nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    s_open = true;
+    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(def.channels));
+    Log::Info("Audio", std::string("Audio: opened ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+    return device;
+}
+
+SdlAudioDevice::SdlAudioDevice(int channels) : AudioDevice(channels) {
+    Mix_AllocateChannels(std::max(1, channels));
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, c] : m_chunks) Mix_FreeChunk(c.chunk);
+    m_chunks.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_open = false;
+}
+
+void SdlAudioDevice::OnChannelCount(int count) { Mix_AllocateChannels(count); }
+
+void SdlAudioDevice::DropUnused() {
+    for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+        if (it->second.clip.expired()) {
+            Mix_FreeChunk(it->second.chunk);
+            it = m_chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const ClipPtr& clip, float pitch) {
+    DropUnused();
+    Key key{clip.get(), pitch};
+    if (auto it = m_chunks.find(key); it != m_chunks.end()) return it->second.chunk;
+
+    Chunk c;
+    c.clip = clip;
+    const int channels = clip->Channels();
+    Synth::Buffer resampled;
+    if (pitch != 1.0f) resampled = Synth::Resample(clip->Samples(), channels, pitch);
+    const Synth::Buffer& source = pitch != 1.0f ? resampled : clip->Samples();
+    const size_t frames = source.size() / static_cast<size_t>(channels);
+    c.pcm.resize(frames * 2);
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t side = 0; side < 2; ++side) {
+            float s = source[f * static_cast<size_t>(channels) + (channels == 2 ? side : 0)];
+            c.pcm[f * 2 + side] = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        }
+    }
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+    if (!c.chunk) {
+        Log::Warning("Audio: cannot make a mixer chunk for " + clip->Name() + ": " + Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* made = c.chunk;
+    m_chunks.emplace(key, std::move(c));
+    return made;
+}
+
+void SdlAudioDevice::OnPlay(int channel) {
+    const AudioChannelState& s = Channel(channel);
+    Mix_Chunk* chunk = ChunkFor(s.clip, s.play.pitch);
+    if (!chunk) return;
+    OnVolume(channel);
+    OnPan(channel);
+    if (Mix_PlayChannel(channel, chunk, s.play.loop ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play " + s.clip->Name() + ": " + Mix_GetError());
+        return;
+    }
+    Mix_Resume(channel);
+}
+
+void SdlAudioDevice::OnStop(int channel) { Mix_HaltChannel(channel); }
+
+void SdlAudioDevice::OnPause(int channel) { Mix_Pause(channel); }
+
+void SdlAudioDevice::OnResume(int channel) { Mix_Resume(channel); }
+
+void SdlAudioDevice::OnVolume(int channel) {
+    Mix_Volume(channel, static_cast<int>(std::lround(Channel(channel).play.volume * MIX_MAX_VOLUME)));
+}
+
+void SdlAudioDevice::OnPan(int channel) {
+    // Balance rather than equal power: centre leaves both sides at full.
+    float pan = Channel(channel).play.pan;
+    auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
+    auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+}
+
+bool SdlAudioDevice::OnStillSounding(int channel) const { return Mix_Playing(channel) != 0; }
+
+} // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// RGBA bytes read back from a render target or the screen, and their PNG form.
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class PixelImage {
+public:
+    PixelImage() = default;
+    /// `rgba` holds width * height * 4 bytes, rows top to bottom.
+    PixelImage(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_width <= 0 || m_height <= 0; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_rgba; }
+
+    /// The pixel at (x, y); transparent black outside the image.
+    Color At(int x, int y) const;
+
+    /// PNG file bytes; empty (and an error logged) when the image is empty.
+    std::vector<std::uint8_t> EncodePng() const;
+    /// Writes a PNG file; false (and an error logged) on failure.
+    bool SavePng(const std::string& path) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_rgba;
+};
+
+} // namespace eng

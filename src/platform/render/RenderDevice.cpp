@@ -1,0 +1,423 @@
+#include "platform/render/RenderDevice.h"
+
+#include "platform/Log.h"
+#include "platform/render/SpriteFill.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+// Notes.
+// - Everything goes through SDL_RenderGeometry or SDL_RenderCopyF so the same
+//   code runs on the GPU renderers and on the software one used headless.
+// - The software renderer samples triangles nearest-neighbour; axis-aligned
+//   copies (DrawImage) are filtered linearly on every renderer, which is why
+//   scaled copies of targets and the antialiased disc go through DrawImage.
+// - Discs are rasterised once per power-of-two size and drawn at most 2x
+//   smaller, so their soft edge survives the linear downscale.
+
+namespace eng {
+namespace {
+
+constexpr size_t kMaxFreeTargets = 6;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+SDL_BlendMode ToSdl(BlendMode blend) {
+    switch (blend) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Copy: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+std::string SdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+} // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
+    if (def.width <= 0 || def.height <= 0) {
+        Log::Error("RenderDevice: size " + std::to_string(def.width) + "x" + std::to_string(def.height) +
+                   " is not drawable");
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->m_width = def.width;
+    device->m_height = def.height;
+    const bool ok = def.windowed ? device->OpenWindowed(def) : device->OpenHeadless(def);
+    if (!ok) return nullptr;
+    device->FinishOpen();
+    return device;
+}
+
+bool RenderDevice::OpenWindowed(const RenderDeviceDef& def) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(SdlError("RenderDevice: video start failed"));
+        return false;
+    }
+    m_videoInitialised = true;
+    m_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                def.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Log::Error(SdlError("RenderDevice: window creation failed"));
+        return false;
+    }
+    const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (def.preferHardware)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!m_renderer) {
+        if (def.preferHardware) Log::Warning(SdlError("RenderDevice: no hardware renderer, using software"));
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m_renderer) {
+        Log::Error(SdlError("RenderDevice: renderer creation failed"));
+        return false;
+    }
+    SDL_RenderSetLogicalSize(m_renderer, def.width, def.height);
+    return true;
+}
+
+bool RenderDevice::OpenHeadless(const RenderDeviceDef& def) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m_surface) {
+        Log::Error(SdlError("RenderDevice: surface creation failed"));
+        return false;
+    }
+    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        Log::Error(SdlError("RenderDevice: software renderer creation failed"));
+        return false;
+    }
+    return true;
+}
+
+void RenderDevice::FinishOpen() {
+    m_alive = std::make_shared<int>(0);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    Log::Info("RenderDevice", std::string("renderer ") + (info.name ? info.name : "?") + ", " +
+                                  std::to_string(m_width) + "x" + std::to_string(m_height) +
+                                  (m_window ? " window" : " headless"));
+}
+
+RenderDevice::~RenderDevice() {
+    m_discs.clear();
+    m_white.reset();
+    m_targets.clear();
+    // Textures still held elsewhere see the token expire and leave their
+    // memory to SDL_DestroyRenderer.
+    m_alive.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+PixelSizeI RenderDevice::PixelSize() const {
+    if (m_current) return {m_current->Width(), m_current->Height()};
+    return {m_width, m_height};
+}
+
+void RenderDevice::Clear(Color color) {
+    const SDL_Color c = ToSdl(color);
+    if (m_window && !m_current) {
+        // RenderClear ignores the logical viewport: black bars, then the colour.
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        const SDL_Rect all{0, 0, m_width, m_height};
+        SDL_RenderFillRect(m_renderer, &all);
+        return;
+    }
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void RenderDevice::Present() {
+    if (m_window) SDL_RenderPresent(m_renderer);
+    else SDL_RenderFlush(m_renderer);
+}
+
+void RenderDevice::SetClip(std::optional<PixelRect> rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
+    const int x1 = static_cast<int>(std::ceil(rect->x + rect->w)), y1 = static_cast<int>(std::ceil(rect->y + rect->h));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+void RenderDevice::ApplyBlend(const Texture* texture, BlendMode blend) {
+    if (texture) SDL_SetTextureBlendMode(texture->Raw(), ToSdl(blend));
+    else SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(blend));
+}
+
+void RenderDevice::DrawQuad(const QuadDef& quad) {
+    const PixelRect& uv = quad.uv;
+    const Vertex v[4] = {
+        {quad.corners[0], quad.tint, {uv.x, uv.y}},
+        {quad.corners[1], quad.tint, {uv.x + uv.w, uv.y}},
+        {quad.corners[2], quad.tint, {uv.x + uv.w, uv.y + uv.h}},
+        {quad.corners[3], quad.tint, {uv.x, uv.y + uv.h}},
+    };
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(quad.texture, v, kIndices, quad.blend);
+}
+
+const Texture* RenderDevice::White() {
+    if (m_white) return m_white.get();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    m_white = CreateTexture(s);
+    SDL_FreeSurface(s);
+    return m_white.get();
+}
+
+void RenderDevice::DrawSpriteFilled(const QuadDef& quad, const FillDef& fill) {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    SpriteFill::Build(quad, fill, vertices, indices);
+    if (!indices.empty()) DrawTriangles(quad.texture, vertices, indices, quad.blend);
+}
+
+void RenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                 std::span<const int> indices, BlendMode blend) {
+    if (vertices.empty()) return;
+    // Solid shapes go through a white texel too: untextured geometry on the
+    // software renderer ignores the blend mode.
+    if (!texture) texture = White();
+    std::vector<SDL_Vertex> out(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i] = {{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture->Raw(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture->Raw(), 255);
+    }
+    ApplyBlend(texture, blend);
+    SDL_RenderGeometry(m_renderer, texture ? texture->Raw() : nullptr, out.data(), static_cast<int>(out.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void RenderDevice::DrawImage(const ImageDef& image) {
+    if (!image.texture) return;
+    const Texture& t = *image.texture;
+    const SDL_Rect src{static_cast<int>(std::lround(image.uv.x * t.Width())),
+                       static_cast<int>(std::lround(image.uv.y * t.Height())),
+                       static_cast<int>(std::lround(image.uv.w * t.Width())),
+                       static_cast<int>(std::lround(image.uv.h * t.Height()))};
+    if (src.w <= 0 || src.h <= 0) return;
+    const float w = image.dest.w > 0 ? image.dest.w : static_cast<float>(src.w);
+    const float h = image.dest.h > 0 ? image.dest.h : static_cast<float>(src.h);
+    const SDL_FRect dst{image.dest.x, image.dest.y, w, h};
+    const SDL_Color c = ToSdl(image.tint);
+    SDL_SetTextureColorMod(t.Raw(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.Raw(), c.a);
+    ApplyBlend(&t, image.blend);
+    SDL_RenderCopyF(m_renderer, t.Raw(), &src, &dst);
+}
+
+void RenderDevice::DrawRect(const RectDef& rect) {
+    if (rect.rect.w <= 0 || rect.rect.h <= 0) return;
+    if (rect.radius >= 0.5f) {
+        DrawRoundedRect(rect);
+        return;
+    }
+    const SDL_Color c = ToSdl(rect.color);
+    ApplyBlend(nullptr, rect.blend);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.rect.x, rect.rect.y, rect.rect.w, rect.rect.h};
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void RenderDevice::DrawRoundedRect(const RectDef& def) {
+    // Whole pixels, so the nine pieces neither overlap (a seam under alpha)
+    // nor leave gaps.
+    const int x0 = static_cast<int>(std::lround(def.rect.x)), y0 = static_cast<int>(std::lround(def.rect.y));
+    const int x1 = static_cast<int>(std::lround(def.rect.x + def.rect.w));
+    const int y1 = static_cast<int>(std::lround(def.rect.y + def.rect.h));
+    const int r = std::min({static_cast<int>(std::lround(def.radius)), (x1 - x0) / 2, (y1 - y0) / 2});
+    if (r <= 0) {
+        DrawRect({.rect = def.rect, .color = def.color, .blend = def.blend});
+        return;
+    }
+    const SDL_Color c = ToSdl(def.color);
+    ApplyBlend(nullptr, def.blend);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    const SDL_Rect bands[3] = {
+        {x0 + r, y0, x1 - x0 - 2 * r, y1 - y0},
+        {x0, y0 + r, r, y1 - y0 - 2 * r},
+        {x1 - r, y0 + r, r, y1 - y0 - 2 * r},
+    };
+    SDL_RenderFillRects(m_renderer, bands, 3);
+
+    const Texture* disc = Disc(2.f * r);
+    if (!disc) return;
+    auto corner = [&](float px, float py, float u, float v) {
+        DrawImage({.texture = disc,
+                   .dest = {px, py, static_cast<float>(r), static_cast<float>(r)},
+                   .uv = {u, v, 0.5f, 0.5f},
+                   .tint = def.color,
+                   .blend = def.blend});
+    };
+    corner(static_cast<float>(x0), static_cast<float>(y0), 0, 0);
+    corner(static_cast<float>(x1 - r), static_cast<float>(y0), 0.5f, 0);
+    corner(static_cast<float>(x1 - r), static_cast<float>(y1 - r), 0.5f, 0.5f);
+    corner(static_cast<float>(x0), static_cast<float>(y1 - r), 0, 0.5f);
+}
+
+void RenderDevice::DrawCircle(const CircleDef& circle) {
+    if (circle.radius <= 0) return;
+    const Texture* disc = Disc(2.f * circle.radius);
+    if (!disc) return;
+    const float d = 2.f * circle.radius;
+    DrawImage({.texture = disc,
+               .dest = {circle.center.x - circle.radius, circle.center.y - circle.radius, d, d},
+               .tint = circle.color,
+               .blend = circle.blend});
+}
+
+const Texture* RenderDevice::Disc(float diameter) {
+    int level = 0;
+    while (level < 6 && (16 << level) < diameter) ++level;
+    if (m_discs.size() <= static_cast<size_t>(level)) m_discs.resize(level + 1);
+    if (m_discs[level]) return m_discs[level].get();
+
+    const int size = 16 << level;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(SdlError("RenderDevice: disc surface"));
+        return nullptr;
+    }
+    const float radius = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+            // One pixel of falloff at the rim: coverage of the pixel centre.
+            const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Channel(coverage);
+        }
+    }
+    m_discs[level] = CreateTexture(s);
+    SDL_FreeSurface(s);
+    return m_discs[level].get();
+}
+
+bool RenderDevice::TargetsSupported() const { return SDL_RenderTargetSupported(m_renderer) == SDL_TRUE; }
+
+RenderTarget* RenderDevice::AcquireTarget(int w, int h) {
+    if (!TargetsSupported()) return nullptr;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    for (auto& t : m_targets) {
+        if (!t->m_inUse && t->Width() == w && t->Height() == h) {
+            t->m_inUse = true;
+            return t.get();
+        }
+    }
+    SDL_Texture* raw = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!raw) {
+        Log::Error(SdlError("RenderDevice: render target " + std::to_string(w) + "x" + std::to_string(h)));
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+    m_targets.push_back(std::make_unique<RenderTarget>(std::make_shared<Texture>(raw, w, h, m_alive)));
+    m_targets.back()->m_inUse = true;
+    return m_targets.back().get();
+}
+
+void RenderDevice::ReleaseTarget(RenderTarget* target) {
+    if (!target) return;
+    auto it = std::find_if(m_targets.begin(), m_targets.end(), [&](auto& t) { return t.get() == target; });
+    if (it == m_targets.end() || !(*it)->m_inUse) {
+        Log::Error("RenderDevice: released a target that is not out of the pool");
+        return;
+    }
+    if (m_current == target) SetTarget(nullptr);
+    target->m_inUse = false;
+    target->m_releasedAt = ++m_releaseCount;
+
+    // Keep a few spare targets for the next frame; drop the longest unused.
+    size_t spare = std::count_if(m_targets.begin(), m_targets.end(), [](auto& t) { return !t->m_inUse; });
+    while (spare > kMaxFreeTargets) {
+        auto oldest = m_targets.end();
+        for (auto i = m_targets.begin(); i != m_targets.end(); ++i)
+            if (!(*i)->m_inUse && (oldest == m_targets.end() || (*i)->m_releasedAt < (*oldest)->m_releasedAt)) oldest = i;
+        m_targets.erase(oldest);
+        --spare;
+    }
+}
+
+void RenderDevice::SetTarget(RenderTarget* target) {
+    if (target && !target->m_inUse) {
+        Log::Error("RenderDevice: drawing into a target given back to the pool; using the screen");
+        target = nullptr;
+    }
+    if (SDL_SetRenderTarget(m_renderer, target ? target->m_texture->Raw() : nullptr) != 0) {
+        Log::Error(SdlError("RenderDevice: set target"));
+        return;
+    }
+    m_current = target;
+}
+
+PixelImage RenderDevice::ReadPixels() const {
+    int outW = 0, outH = 0;
+    if (m_current) {
+        outW = m_current->Width();
+        outH = m_current->Height();
+    } else if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0) {
+        Log::Error(SdlError("RenderDevice: output size"));
+        return {};
+    }
+    // SDL reads the viewport, which a letterboxed window shrinks; the buffer
+    // is sized for the whole output so it can never be overrun.
+    int w = outW, h = outH;
+    if (!m_current && m_window) {
+        SDL_Rect vp{};
+        float sx = 1, sy = 1;
+        SDL_RenderGetViewport(m_renderer, &vp);
+        SDL_RenderGetScale(m_renderer, &sx, &sy);
+        w = std::min(outW, static_cast<int>(std::floor(vp.w * sx)));
+        h = std::min(outH, static_cast<int>(std::floor(vp.h * sy)));
+    }
+    std::vector<Uint8> full(static_cast<size_t>(outW) * outH * 4);
+    if (full.empty() || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, full.data(), outW * 4) != 0) {
+        Log::Error(SdlError("RenderDevice: reading pixels failed"));
+        return {};
+    }
+    if (w == outW && h == outH) return PixelImage(w, h, std::move(full));
+    std::vector<Uint8> cropped(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(full.begin() + static_cast<size_t>(y) * outW * 4, w * 4, cropped.begin() + static_cast<size_t>(y) * w * 4);
+    return PixelImage(w, h, std::move(cropped));
+}
+
+bool RenderDevice::SavePng(const std::string& path) const {
+    const PixelImage image = ReadPixels();
+    return !image.Empty() && image.SavePng(path);
+}
+
+TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (!raw) {
+        Log::Error(SdlError("RenderDevice: texture upload failed"));
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(raw, surface->w, surface->h, m_alive);
+}
+
+} // namespace eng

@@ -1,0 +1,124 @@
+#pragma once
+// The drawing device on SDL2's renderer: a letterboxed desktop window, or a
+// headless software surface for tests and screenshots. Every draw call takes
+// pixel coordinates of the current target (the screen's logical size, or a
+// render target's own size), x right and y down.
+#include "platform/render/DrawDefs.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace eng {
+
+struct RenderDeviceDef {
+    /// logical size in pixels: the window's first client size, or the headless surface
+    int width = 540;
+    int height = 1170;
+    /// true opens a resizable window; false draws into an off-screen surface (no video needed)
+    bool windowed = false;
+    /// window title
+    std::string title = "Tamblo";
+    /// windowed: try a hardware renderer before the software one
+    bool preferHardware = true;
+    /// windowed: wait for the display's refresh in Present
+    bool vsync = true;
+};
+
+struct PixelSizeI {
+    int w = 0, h = 0;
+    constexpr bool operator==(const PixelSizeI&) const = default;
+};
+
+class RenderDevice {
+public:
+    /// Opens the device; null (with an error logged) when SDL refuses.
+    static std::unique_ptr<RenderDevice> Create(const RenderDeviceDef& def);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// Size in pixels of the current target (the logical screen size when none).
+    PixelSizeI PixelSize() const;
+    /// Logical size of the screen, whatever the current target.
+    PixelSizeI ScreenSize() const { return {m_width, m_height}; }
+    bool Headless() const { return m_window == nullptr; }
+
+    /// Fills the current target; a window's letterbox bars turn black.
+    void Clear(Color color);
+    /// Shows the frame (windowed); headless devices just finish their drawing.
+    void Present();
+    /// Limits drawing to a rectangle of the current target; nullopt lifts it.
+    void SetClip(std::optional<PixelRect> rect);
+
+    void DrawQuad(const QuadDef& quad);
+    /// Draws part of a quad, as a UI image's filled modes do: Vertical crops the
+    /// UVs from the start edge, Radial360 sweeps from the origin direction.
+    void DrawSpriteFilled(const QuadDef& quad, const FillDef& fill);
+    /// Raw triangles; `indices` may be empty (then every three vertices make one).
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices = {}, BlendMode blend = BlendMode::Alpha);
+    /// Axis-aligned copy with linear filtering (scaled sprites, text, target copies).
+    void DrawImage(const ImageDef& image);
+
+    /// Solid rectangle; a radius above 0 rounds its corners (antialiased).
+    void DrawRect(const RectDef& rect);
+    /// Solid antialiased disc.
+    void DrawCircle(const CircleDef& circle);
+
+    /// Whether AcquireTarget can give targets; when not, draw straight to the screen.
+    bool TargetsSupported() const;
+    /// A w by h target from the pool (sizes below 1 become 1), contents left over
+    /// from earlier use: clear or cover it. Null when targets are unsupported.
+    RenderTarget* AcquireTarget(int w, int h);
+    /// Gives a target back to the pool; the screen becomes current if it was.
+    void ReleaseTarget(RenderTarget* target);
+    /// Draw into `target`, or the screen when null.
+    void SetTarget(RenderTarget* target);
+    RenderTarget* CurrentTarget() const { return m_current; }
+
+    /// The current target's pixels. For a window's screen these are output
+    /// pixels of the letterboxed area; draw into a target for a logical-size copy.
+    PixelImage ReadPixels() const;
+    /// ReadPixels() written as a PNG file; false (logged) on failure.
+    bool SavePng(const std::string& path) const;
+
+    /// Uploads a surface (any format) as a linear-filtered texture; null (logged) on failure.
+    TexturePtr CreateTexture(SDL_Surface* surface);
+    SDL_Renderer* Raw() const { return m_renderer; }
+    SDL_Window* Window() const { return m_window; }
+
+private:
+    RenderDevice() = default;
+    bool OpenWindowed(const RenderDeviceDef& def);
+    bool OpenHeadless(const RenderDeviceDef& def);
+    void FinishOpen();
+    void ApplyBlend(const Texture* texture, BlendMode blend);
+    const Texture* Disc(float diameter);
+    const Texture* White();
+    void DrawRoundedRect(const RectDef& rect);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_videoInitialised = false;
+    int m_width = 0;
+    int m_height = 0;
+    std::shared_ptr<int> m_alive;
+    RenderTarget* m_current = nullptr;
+    std::vector<std::unique_ptr<RenderTarget>> m_targets;
+    unsigned m_releaseCount = 0;
+    std::vector<TexturePtr> m_discs;
+    TexturePtr m_white;
+};
+
+} // namespace eng

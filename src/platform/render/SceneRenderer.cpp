@@ -1,0 +1,168 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+SceneRenderer* s_current = nullptr;
+constexpr size_t kMaxLayouts = 512;
+
+HAlign HOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return HAlign::Left;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return HAlign::Right;
+    default: return HAlign::Center;
+    }
+}
+VAlign VOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return VAlign::Top;
+    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return VAlign::Bottom;
+    default: return VAlign::Middle;
+    }
+}
+float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
+} // namespace
+
+SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites(device), m_fonts(device) {
+    s_current = this;
+}
+
+SceneRenderer* SceneRenderer::Current() { return s_current; }
+
+void SceneRenderer::Draw(const World& world) {
+    m_list.Build(world);
+    const size_t camCount = m_list.CameraItemCount();
+    const size_t total = m_list.Items().size();
+    m_device.SetTarget(nullptr);
+    m_device.Clear(Color::Black());
+
+    bool drawnThroughPost = false;
+    if (m_post && m_device.TargetsSupported()) {
+        auto size = m_device.ScreenSize();
+        if (RenderTarget* picture = m_device.AcquireTarget(size.w, size.h)) {
+            m_device.SetTarget(picture);
+            m_device.Clear(m_list.Background());
+            DrawItems(0, camCount);
+            m_device.SetTarget(nullptr);
+            drawnThroughPost = m_post(m_device, *picture);
+            if (!drawnThroughPost) {
+                // The effect declined: show the picture as it is rather than nothing.
+                m_device.DrawImage(ImageDef{.texture = &picture->GetTexture(),
+                                            .dest = {0, 0, float(size.w), float(size.h)}});
+                drawnThroughPost = true;
+            }
+            m_device.ReleaseTarget(picture);
+        }
+    }
+    if (!drawnThroughPost) {
+        m_device.Clear(m_list.Background());
+        DrawItems(0, camCount);
+    }
+    DrawItems(camCount, total);
+    m_device.SetClip(std::nullopt);
+    m_device.Present();
+}
+
+void SceneRenderer::DrawItems(size_t from, size_t to) {
+    const auto& items = m_list.Items();
+    bool clipped = false;
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& it = items[i];
+        if (it.clipped) {
+            m_device.SetClip(PixelRect{it.clip.x, it.clip.y, it.clip.w, it.clip.h});
+            clipped = true;
+        } else if (clipped) {
+            m_device.SetClip(std::nullopt);
+            clipped = false;
+        }
+        if (it.kind == DrawItem::Kind::Text) DrawTextItem(it);
+        else DrawImage(it);
+    }
+    if (clipped) m_device.SetClip(std::nullopt);
+}
+
+void SceneRenderer::DrawImage(const DrawItem& it) {
+    if (it.color.a <= 0) return;
+    QuadDef q;
+    q.corners = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
+    q.tint = it.color;
+    float w = Dist(it.corners[0], it.corners[1]);
+    float h = Dist(it.corners[0], it.corners[3]);
+    TexturePtr tex;
+    if (!it.sprite.empty()) {
+        if (it.preserveAspect) {
+            Vec2 nat = m_sprites.NaturalSize(it.sprite);
+            if (nat.x > 0 && nat.y > 0 && w > 0 && h > 0) {
+                float s = std::min(w / nat.x, h / nat.y);
+                float fx = (nat.x * s) / w, fy = (nat.y * s) / h;
+                Vec2 c = (it.corners[0] + it.corners[2]) * 0.5f;
+                for (auto& p : q.corners) p = c + Vec2{(p.x - c.x) * fx, (p.y - c.y) * fy};
+                w *= fx;
+                h *= fy;
+            }
+        }
+        tex = m_sprites.Get(it.sprite, w, h);
+        q.texture = tex.get();
+    }
+    if (it.fill == Image::FillMethod::None) {
+        m_device.DrawQuad(q);
+        return;
+    }
+    FillDef f;
+    f.amount = std::clamp(it.fillAmount, 0.f, 1.f);
+    f.method = it.fill == Image::FillMethod::Horizontal ? FillMethod::Horizontal
+               : it.fill == Image::FillMethod::Vertical ? FillMethod::Vertical
+                                                        : FillMethod::Radial360;
+    m_device.DrawSpriteFilled(q, f);
+}
+
+const TextLayout& SceneRenderer::Layout(const DrawItem& it, const TextLayoutDef& def) {
+    std::string key = it.text.text;
+    key += '\x1f' + std::to_string(int(def.fontSize * 4)) + ':' + std::to_string(int(def.boxWidth)) + 'x' +
+           std::to_string(int(def.boxHeight)) + ':' + std::to_string(int(def.hAlign)) + std::to_string(int(def.vAlign)) +
+           (def.wrap ? 'w' : '-') + (def.bold ? 'b' : '-') + (def.richText ? 'r' : '-') +
+           std::to_string(int(def.tagScale * 1000)) + ':' + std::to_string(int(def.lineSpacing * 100));
+    if (auto f = m_layoutIndex.find(key); f != m_layoutIndex.end()) {
+        m_layouts.splice(m_layouts.begin(), m_layouts, f->second);
+        return f->second->second;
+    }
+    m_layouts.emplace_front(key, TextLayout::Build(m_fonts, it.text.text, def));
+    m_layoutIndex[key] = m_layouts.begin();
+    if (m_layouts.size() > kMaxLayouts) {
+        m_layoutIndex.erase(m_layouts.back().first);
+        m_layouts.pop_back();
+    }
+    return m_layouts.front().second;
+}
+
+void SceneRenderer::DrawTextItem(const DrawItem& it) {
+    if (it.color.a <= 0 || it.text.text.empty()) return;
+    TextLayoutDef def;
+    def.fontSize = it.text.fontSize;
+    def.tagScale = it.text.tagScale;
+    def.boxWidth = it.text.box.x;
+    def.boxHeight = it.text.box.y;
+    def.wrap = it.text.wrap;
+    def.hAlign = HOf(it.text.alignment);
+    def.vAlign = VOf(it.text.alignment);
+    def.lineSpacing = it.text.lineSpacing;
+    def.bold = it.text.bold;
+    def.richText = it.text.richText;
+    const TextLayout& layout = Layout(it, def);
+    Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
+                std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};
+    TextDrawDef d;
+    d.origin = origin;
+    d.color = it.color.WithAlpha(1);
+    d.alpha = it.color.a;
+    d.shadow = it.text.shadow;
+    d.shadowOffset = it.text.shadowOffset;
+    d.shadowColor = it.text.shadowColor;
+    layout.Draw(m_device, m_fonts, d);
+}
+
+} // namespace eng

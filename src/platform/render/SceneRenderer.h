@@ -1,0 +1,56 @@
+#pragma once
+// Turns the frame's draw list into device calls: the camera layer (world
+// sprites and camera-space canvases), optionally through a post-process on a
+// render target, then the overlay layer sharp on top.
+#include "platform/render/FontCache.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/DrawList.h"
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class World;
+
+class SceneRenderer {
+public:
+    /// Reads the picture of the camera layer and draws the processed picture
+    /// into the current target (the screen); returns false to draw it plain.
+    using PostProcess = std::function<bool(RenderDevice&, RenderTarget& picture)>;
+
+    explicit SceneRenderer(RenderDevice& device);
+
+    /// Draws the world as it is now and presents it.
+    void Draw(const World& world);
+    /// Set by the camera blur while an overlay asks for it; empty = none.
+    void SetPostProcess(PostProcess p) { m_post = std::move(p); }
+
+    SpriteCache& Sprites() { return m_sprites; }
+    FontCache& Fonts() { return m_fonts; }
+    const DrawList& LastList() const { return m_list; }
+
+    static SceneRenderer* Current();
+
+private:
+    void DrawItems(size_t from, size_t to);
+    void DrawImage(const DrawItem& item);
+    void DrawTextItem(const DrawItem& item);
+    const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
+
+    RenderDevice& m_device;
+    SpriteCache m_sprites;
+    FontCache m_fonts;
+    DrawList m_list;
+    PostProcess m_post;
+    // Laid-out texts by content; rebuilt only when a text or its size changes.
+    std::list<std::pair<std::string, TextLayout>> m_layouts;
+    std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> m_layoutIndex;
+};
+
+} // namespace eng

@@ -1,0 +1,165 @@
+#include "platform/web/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace eng {
+
+struct CurlTransport::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    WebCall call;
+    std::shared_ptr<WebRequestState> state;
+    std::string reply;
+    size_t maxReply = 0;
+    bool overCap = false;
+    char errors[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<CurlTransport::Transfer*>(user);
+    size_t n = size * count;
+    if (t->reply.size() + n > t->maxReply) {
+        t->overCap = true;
+        return 0; // makes curl end the transfer with a write error
+    }
+    t->reply.append(data, n);
+    return n;
+}
+
+// A header with an empty value needs curl's "Name;" form, or curl drops it.
+std::string HeaderLine(const WebPair& h) {
+    if (h.second.empty()) return h.first + ";";
+    return h.first + ": " + h.second;
+}
+
+} // namespace
+
+CurlTransport::CurlTransport() {
+    static std::once_flag s_init;
+    std::call_once(s_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_multi = curl_multi_init();
+}
+
+CurlTransport::~CurlTransport() {
+    for (auto& t : m_transfers) Remove(*t);
+    m_transfers.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+void CurlTransport::Remove(Transfer& t) {
+    if (t.easy) {
+        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+    if (t.headers) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+}
+
+void CurlTransport::Start(const WebCall& call, std::shared_ptr<WebRequestState> state, const WebLimits& limits,
+                          std::vector<Finished>& failed) {
+    auto t = std::make_unique<Transfer>();
+    t->call = call;
+    t->state = std::move(state);
+    t->maxReply = limits.maxReplyBytes;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        failed.push_back({t->state, call, WebResult{.error = "cannot create a web transfer"}});
+        return;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, t->call.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeoutMs));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
+    // The loopback never goes through a proxy, whatever the environment says.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Tamblo/" TAMBLO_VERSION);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (t->call.method == WebMethod::Post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->call.body.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->call.body.size()));
+        t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+        // No "Expect: 100-continue" round trip for larger forms.
+        t->headers = curl_slist_append(t->headers, "Expect:");
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    for (const auto& h : t->call.headers) t->headers = curl_slist_append(t->headers, HeaderLine(h).c_str());
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    CURLMcode mc = curl_multi_add_handle(static_cast<CURLM*>(m_multi), e);
+    if (mc != CURLM_OK) {
+        failed.push_back({t->state, call, WebResult{.error = curl_multi_strerror(mc)}});
+        Remove(*t);
+        return;
+    }
+    m_transfers.push_back(std::move(t));
+}
+
+void CurlTransport::CancelAll() {
+    auto transfers = std::move(m_transfers);
+    m_transfers.clear();
+    for (auto& t : transfers) {
+        Remove(*t);
+        t->state->Complete(WebResult{.error = "cancelled"});
+    }
+}
+
+std::vector<CurlTransport::Finished> CurlTransport::Poll() {
+    std::vector<Finished> out;
+    auto* multi = static_cast<CURLM*>(m_multi);
+    // Transfers whose request was cancelled stop now.
+    for (auto& t : m_transfers)
+        if (t->state->done) Remove(*t);
+
+    if (!m_transfers.empty()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            if (!t) continue;
+            WebResult r;
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            r.status = static_cast<int>(status);
+            CURLcode code = msg->data.result;
+            if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+                r.error = "reply larger than " + std::to_string(t->maxReply) + " bytes";
+            } else if (code != CURLE_OK) {
+                r.error = t->errors[0] ? std::string(t->errors) : std::string(curl_easy_strerror(code));
+                if (code == CURLE_UNSUPPORTED_PROTOCOL) r.error += " (only http and https are allowed)";
+            }
+            r.body = std::move(t->reply);
+            out.push_back({t->state, std::move(t->call), std::move(r)});
+            Remove(*t);
+        }
+    }
+    std::erase_if(m_transfers, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,83 @@
+#include "platform/ui/Button.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace eng;
+using eng::test::GameHarness;
+using eng::test::TempDir;
+
+TEST(GameBoot, FirstSceneComesUpHeadless) {
+    GameHarness g;
+    g.Frames(3);
+    EXPECT_EQ(g.Value("frame"), 3);
+    EXPECT_EQ(g.Value("/Canvas/Play/Label:text"), "PLAY");
+    EXPECT_EQ(g.Value("/Canvas/Play:interactable"), true);
+}
+
+TEST(GameBoot, TapOnAButtonClicksIt) {
+    GameHarness g;
+    g.Frames(1);
+    int clicks = 0;
+    g.world().Find("/Canvas/Play")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    auto pos = g.Value("/Canvas/Play:canvasPos");
+    g.Tap({pos[0].get<float>(), pos[1].get<float>()});
+    EXPECT_EQ(clicks, 1);
+    g.Tap({0, 900}); // the title text is not a button
+    EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+int RunGame(const std::string& args) {
+    std::string cmd = std::string(TAMBLO_BINARY) + " " + args + " > /dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+} // namespace
+
+TEST(GameProcess, ScriptPressesAButtonAndDumpsState) {
+    TempDir dir;
+    Write(dir / "run.txt",
+          "frames 5\npress /Canvas/Play\nexpect /Canvas/Play:interactable true\ndump " + (dir / "d.json").string() +
+              "\nshot " + (dir / "s.png").string() + "\nquit\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "run.txt").string()), 0);
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["frame"], 5);
+    EXPECT_TRUE(dump["objects"].contains("/Canvas/Play"));
+    EXPECT_GT(std::filesystem::file_size(dir / "s.png"), 1000u);
+}
+
+TEST(GameProcess, FailuresExitWithStatusOne) {
+    TempDir dir;
+    struct Row { const char* script; int rc; };
+    const Row rows[] = {
+        {"press /Canvas/Nothing\n", 1},
+        {"expect frame 99\n", 1},
+        {"dance\n", 1},
+        {"frames 2\nkill\n", 0},
+    };
+    for (const auto& r : rows) {
+        Write(dir / "s.txt", r.script);
+        EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "s.txt").string()),
+                  r.rc)
+            << r.script;
+    }
+    EXPECT_EQ(RunGame("--bogus"), 2);
+}
+
+TEST(GameProcess, FramesScreenshotAndTables) {
+    TempDir dir;
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --frames 60 --screenshot " +
+                      (dir / "out.png").string()),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.png"));
+    EXPECT_EQ(RunGame("--dump-tables " + (dir / "t.json").string()), 0);
+    std::ifstream in(dir / "t.json");
+    auto t = nlohmann::json::parse(in);
+    EXPECT_EQ(t["LevelList"].size(), 90u);
+}

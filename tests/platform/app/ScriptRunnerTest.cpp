@@ -1,0 +1,108 @@
+#include "platform/app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+struct FakeHost : ScriptHost {
+    std::vector<std::string> calls;
+    double time = 0;
+    nlohmann::json dump = {{"GameScene", {{"SceneStatus", "Home"}, {"changing", false}}},
+                           {"objects", {{"/Canvas/Play", {{"active", true}, {"text", "PLAY"}}}}},
+                           {"list", {1, 2, 3}}};
+    void ScriptTouch(int f, Touch p, Vec2 c) override {
+        calls.push_back("touch " + std::to_string(f) + " " + std::to_string(int(p)) + " " +
+                        std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
+    }
+    void ScriptBack() override { calls.push_back("back"); }
+    void ScriptKey(const std::string& n) override { calls.push_back("key " + n); }
+    bool ScriptPress(const std::string& p, std::string& why) override {
+        calls.push_back("press " + p);
+        why = "missing";
+        return p != "/Nope";
+    }
+    void ScriptPause() override { calls.push_back("pause"); }
+    void ScriptResume() override { calls.push_back("resume"); }
+    bool ScriptShot(const std::string&) override { return true; }
+    nlohmann::json ScriptDump() override { return dump; }
+    double ScriptTime() override { return time; }
+};
+
+ScriptRunner Parse(const std::string& text) {
+    std::string err;
+    auto r = ScriptRunner::Parse(text, err);
+    EXPECT_TRUE(r) << err;
+    return r ? std::move(*r) : ScriptRunner{};
+}
+
+} // namespace
+
+TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
+    struct Row { const char* script; const char* fragment; };
+    const Row rows[] = {
+        {"wait 1\njump 3", "script line 2: unknown command \"jump\""},
+        {"tap 10", "script line 1: wrong number of arguments"},
+        {"wait soon", "wait needs seconds"},
+        {"frames -2", "frames needs a whole number"},
+        {"down 1 2 12", "finger must be 0..9"},
+        {"tap x 2", "coordinates must be numbers"},
+    };
+    for (const auto& r : rows) {
+        std::string err;
+        EXPECT_FALSE(ScriptRunner::Parse(r.script, err)) << r.script;
+        EXPECT_NE(err.find(r.fragment), std::string::npos) << err;
+    }
+    std::string err;
+    EXPECT_TRUE(ScriptRunner::Parse("# comment\n\n  wait 0.5\r\nquit\n", err)) << err;
+}
+
+TEST(ScriptRunner, TapTakesTwoFramesAndWaitsUseGameTime) {
+    FakeHost h;
+    auto r = Parse("tap 10 -20\nwait 0.5\nback\nquit");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"touch 0 0 10,-20"}));
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.back(), "touch 0 2 10,-20");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // starts the wait
+    h.time = 0.49;
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.size(), 2u);
+    h.time = 0.5;
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.back(), "back");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Quit);
+}
+
+TEST(ScriptRunner, ExpectComparesDumpValues) {
+    struct Row { const char* line; bool ok; };
+    const Row rows[] = {
+        {"expect GameScene.SceneStatus Home", true},
+        {"expect GameScene.SceneStatus Map", false},
+        {"expect GameScene.changing false", true},
+        {"expect GameScene.changing 0", false},
+        {"expect /Canvas/Play:text PLAY", true},
+        {"expect /Canvas/Play true", true},
+        {"expect list.2 3", true},
+        {"expect list.7 3", false},
+        {"expect list [1,2,3]", true},
+        {"expect Missing.key 1", false},
+    };
+    for (const auto& row : rows) {
+        FakeHost h;
+        auto r = Parse(row.line);
+        auto status = r.Tick(h);
+        EXPECT_EQ(status == ScriptRunner::Status::Quit, row.ok) << row.line << ": " << r.Error();
+        if (!row.ok) {
+            EXPECT_NE(r.Error().find("script line 1"), std::string::npos);
+        }
+    }
+}
+
+TEST(ScriptRunner, FailedPressStopsWithTheLine) {
+    FakeHost h;
+    auto r = Parse("press /Canvas/Play\npress /Nope");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Failed);
+    EXPECT_EQ(r.Error(), "script line 2: press /Nope: missing");
+}

@@ -1,0 +1,42 @@
+#include "platform/fx/ParticleSystem.h"
+
+#include "platform/Random.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+TEST(ParticleSystem, BurstParticlesMoveFadeAndDie) {
+    Random::Seed(7);
+    World w;
+    auto* ps = w.CreateObject("Stars")->AddComponent<ParticleSystem>();
+    ps->def.lifetime = 0.5f;
+    ps->def.lifetimeJitter = 0;
+    ps->def.gravity = 10;
+    ps->Burst(20);
+    ASSERT_EQ(ps->Particles().size(), 20u);
+    for (int i = 0; i < 15; ++i) w.Step(1.f / 60);
+    const auto& p = ps->Particles().front();
+    EXPECT_GT(p.age, 0.2f);
+    EXPECT_LT(ps->ColorAt(p).a, 1.f);
+    EXPECT_LT(ps->SizeAt(p), ps->def.startSize);
+    for (int i = 0; i < 30; ++i) w.Step(1.f / 60);
+    EXPECT_TRUE(ps->Particles().empty());
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST(ParticleSystem, EmitterRateAndCap) {
+    World w;
+    auto* ps = w.CreateObject("Smoke")->AddComponent<ParticleSystem>();
+    ps->def.lifetime = 10;
+    ps->rate = 60;
+    ps->maxParticles = 25;
+    ps->Play();
+    for (int i = 0; i < 20; ++i) w.Step(1.f / 60);
+    EXPECT_NEAR(static_cast<int>(ps->Particles().size()), 19, 2);
+    for (int i = 0; i < 60; ++i) w.Step(1.f / 60);
+    EXPECT_EQ(ps->Particles().size(), 25u);
+    ps->Stop(true);
+    EXPECT_TRUE(ps->Particles().empty());
+}

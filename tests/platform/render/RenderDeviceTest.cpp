@@ -1,0 +1,277 @@
+#include "platform/render/RenderDevice.h"
+
+#include "platform/Log.h"
+#include "platform/render/RenderTestSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace eng {
+namespace {
+
+using test::Near;
+
+const Color kBlue{0, 0, 1, 1};
+const Color kRed{1, 0, 0, 1};
+
+struct Probe {
+    int x, y;
+    Color expected;
+};
+
+void ExpectProbes(const PixelImage& image, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) EXPECT_TRUE(Near(image.At(p.x, p.y), p.expected)) << "at " << p.x << "," << p.y;
+}
+
+TEST(RenderDevice, HeadlessNeedsNoVideoSubsystem) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    auto device = test::Headless(200, 400);
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->Headless());
+    EXPECT_EQ(device->PixelSize(), (PixelSizeI{200, 400}));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST(RenderDevice, RejectsEmptySize) {
+    LogCapture log;
+    EXPECT_FALSE(RenderDevice::Create({.width = 0, .height = 400}));
+    EXPECT_TRUE(log.Contains("not drawable"));
+}
+
+TEST(RenderDevice, ClearReadsBack) {
+    auto device = test::Headless();
+    device->Clear(Color::Bytes(10, 200, 30));
+    const PixelImage image = device->ReadPixels();
+    ASSERT_EQ(image.Width(), 200);
+    ASSERT_EQ(image.Height(), 400);
+    ExpectProbes(image, {{0, 0, Color::Bytes(10, 200, 30)}, {199, 399, Color::Bytes(10, 200, 30)}});
+}
+
+TEST(RenderDevice, SolidQuadCoversItsCornersOnly) {
+    auto device = test::Headless();
+    device->Clear(kBlue);
+    device->DrawQuad({.corners = RectCorners({100, 100}, {40, 20}), .tint = kRed});
+    ExpectProbes(device->ReadPixels(), {{100, 100, kRed}, {82, 92, kRed}, {117, 108, kRed},
+                                        {78, 100, kBlue}, {122, 100, kBlue}, {100, 88, kBlue}, {100, 112, kBlue}});
+}
+
+TEST(RenderDevice, RotatedQuadTurnsClockwise) {
+    // A 100x10 bar turned 90 degrees stands upright; at 45 it runs from the
+    // top-left to the bottom-right on screen.
+    auto device = test::Headless();
+    device->Clear(kBlue);
+    device->DrawQuad({.corners = RectCorners({100, 200}, {100, 10}, 90), .tint = kRed});
+    ExpectProbes(device->ReadPixels(), {{100, 160, kRed}, {100, 240, kRed}, {140, 200, kBlue}, {60, 200, kBlue}});
+
+    device->Clear(kBlue);
+    device->DrawQuad({.corners = RectCorners({100, 200}, {100, 10}, 45), .tint = kRed});
+    ExpectProbes(device->ReadPixels(), {{75, 175, kRed}, {125, 225, kRed}, {125, 175, kBlue}, {75, 225, kBlue}});
+}
+
+TEST(RenderDevice, QuadAlphaBlendsOverBackground) {
+    auto device = test::Headless();
+    device->Clear(kBlue);
+    device->DrawQuad({.corners = RectCorners({50, 50}, {20, 20}), .tint = kRed.WithAlpha(0.5f)});
+    device->DrawQuad({.corners = RectCorners({150, 50}, {20, 20}), .tint = kRed.WithAlpha(0.5f),
+                      .blend = BlendMode::Additive});
+    device->DrawRect({.rect = {40, 140, 20, 20}, .color = kRed.WithAlpha(0.5f), .blend = BlendMode::Additive});
+    device->DrawRect({.rect = {140, 140, 20, 20}, .color = kRed.WithAlpha(0.5f), .radius = 4,
+                      .blend = BlendMode::Additive});
+    device->DrawCircle({.center = {100, 250}, .radius = 20, .color = kRed.WithAlpha(0.5f), .blend = BlendMode::Additive});
+    ExpectProbes(device->ReadPixels(), {{50, 50, Color(0.5f, 0, 0.5f)}, {150, 50, Color(0.5f, 0, 1)},
+                                        {50, 150, Color(0.5f, 0, 1)}, {150, 150, Color(0.5f, 0, 1)},
+                                        {100, 250, Color(0.5f, 0, 1)}});
+}
+
+TEST(RenderDevice, OneTextureDrawnWithTwoTintsKeepsBoth) {
+    // The tint is per draw, not a texture state that the last draw overwrites.
+    auto device = test::Headless();
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    TexturePtr texture = device->CreateTexture(white);
+    SDL_FreeSurface(white);
+    ASSERT_TRUE(texture);
+
+    device->Clear(Color::Black());
+    device->DrawImage({.texture = texture.get(), .dest = {10, 10, 20, 20}, .tint = kRed});
+    device->DrawImage({.texture = texture.get(), .dest = {50, 10, 20, 20}, .tint = Color(0, 1, 0)});
+    device->DrawQuad({.corners = RectCorners({100, 20}, {20, 20}, 30), .tint = kBlue, .texture = texture.get()});
+    ExpectProbes(device->ReadPixels(), {{20, 20, kRed}, {60, 20, Color(0, 1, 0)}, {100, 20, kBlue}});
+}
+
+TEST(RenderDevice, ShapesFillTheirArea) {
+    auto device = test::Headless();
+    device->Clear(Color::White());
+    device->DrawRect({.rect = {10, 10, 40, 20}, .color = kRed});
+    device->DrawRect({.rect = {10, 50, 60, 40}, .color = kBlue, .radius = 15});
+    device->DrawCircle({.center = {140, 60}, .radius = 30, .color = Color(0, 1, 0, 0.5f)});
+    const PixelImage image = device->ReadPixels();
+    ExpectProbes(image, {
+                            {11, 11, kRed}, {49, 29, kRed}, {51, 20, Color::White()},
+                            {40, 70, kBlue}, {12, 70, kBlue}, {40, 52, kBlue},
+                            {11, 51, Color::White()}, {68, 88, Color::White()}, // rounded away
+                            {140, 60, Color(0.5f, 1, 0.5f)}, {140, 33, Color(0.5f, 1, 0.5f)},
+                            {140, 28, Color::White()}, {116, 36, Color::White()},
+                        });
+    // The rim is antialiased: some pixels between the disc and the background.
+    int partial = 0;
+    for (int x = 100; x < 180; ++x) {
+        for (int y = 20; y < 100; ++y) {
+            const Color c = image.At(x, y);
+            if (c.r > 0.55f && c.r < 0.95f) ++partial;
+        }
+    }
+    EXPECT_GT(partial, 40);
+}
+
+TEST(RenderDevice, RoundedRectUnderAlphaHasNoSeams) {
+    // Overlapping pieces would show darker lines at half alpha.
+    auto device = test::Headless();
+    device->Clear(Color::White());
+    device->DrawRect({.rect = {20.4f, 20.6f, 100.3f, 60.2f}, .color = Color(0, 0, 0, 0.5f), .radius = 12.3f});
+    const PixelImage image = device->ReadPixels();
+    for (int x = 22; x < 118; ++x) EXPECT_TRUE(Near(image.At(x, 50), Color(0.5f, 0.5f, 0.5f), 2.f / 255)) << x;
+    for (int y = 34; y < 68; ++y) EXPECT_TRUE(Near(image.At(25, y), Color(0.5f, 0.5f, 0.5f), 2.f / 255)) << y;
+}
+
+TEST(RenderDevice, ClipLimitsDrawing) {
+    auto device = test::Headless();
+    device->Clear(kBlue);
+    device->SetClip(PixelRect{0, 0, 100, 400});
+    device->DrawRect({.rect = {0, 0, 200, 400}, .color = kRed});
+    device->SetClip(std::nullopt);
+    ExpectProbes(device->ReadPixels(), {{50, 50, kRed}, {150, 50, kBlue}});
+}
+
+TEST(RenderDevice, TargetRoundTripScalesWithLinearFilter) {
+    auto device = test::Headless();
+    ASSERT_TRUE(device->TargetsSupported());
+    RenderTarget* target = device->AcquireTarget(25, 50);
+    ASSERT_TRUE(target);
+    device->SetTarget(target);
+    EXPECT_EQ(device->PixelSize(), (PixelSizeI{25, 50}));
+    device->Clear(kBlue);
+    device->DrawRect({.rect = {0, 0, 12, 50}, .color = kRed}); // left half red
+    device->SetTarget(nullptr);
+    EXPECT_EQ(device->PixelSize(), (PixelSizeI{200, 400}));
+
+    device->Clear(Color::Black());
+    device->DrawImage({.texture = &target->GetTexture(), .dest = {0, 0, 200, 400}});
+    const PixelImage image = device->ReadPixels();
+    ExpectProbes(image, {{20, 200, kRed}, {180, 200, kBlue}});
+    // Linear filtering blends across the edge instead of stepping.
+    int mixed = 0;
+    for (int x = 80; x < 110; ++x) {
+        const Color c = image.At(x, 200);
+        if (c.r > 0.1f && c.r < 0.9f && c.b > 0.1f) ++mixed;
+    }
+    EXPECT_GE(mixed, 3);
+
+    device->ReleaseTarget(target);
+}
+
+TEST(RenderDevice, CopyBlendReplacesTargetContents) {
+    auto device = test::Headless();
+    RenderTarget* a = device->AcquireTarget(10, 10);
+    RenderTarget* b = device->AcquireTarget(10, 10);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    device->SetTarget(a);
+    device->Clear(Color(1, 0, 0, 0.5f));
+    device->SetTarget(b);
+    device->Clear(kBlue);
+    device->DrawImage({.texture = &a->GetTexture(), .dest = {0, 0, 10, 10}, .blend = BlendMode::Copy});
+    EXPECT_TRUE(Near(device->ReadPixels().At(5, 5), Color(1, 0, 0, 0.5f)));
+    device->ReleaseTarget(a);
+    device->ReleaseTarget(b);
+}
+
+TEST(RenderDevice, TargetPoolReusesAndGuardsReleases) {
+    auto device = test::Headless();
+    RenderTarget* first = device->AcquireTarget(0, -5); // a downsample of a tiny picture
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 1);
+    EXPECT_EQ(first->Height(), 1);
+    device->SetTarget(first);
+    device->ReleaseTarget(first);
+    EXPECT_EQ(device->CurrentTarget(), nullptr) << "releasing the current target falls back to the screen";
+    EXPECT_EQ(device->AcquireTarget(1, 1), first) << "a same-sized spare is reused";
+
+    LogCapture log;
+    RenderTarget stranger(nullptr);
+    device->ReleaseTarget(&stranger);
+    EXPECT_TRUE(log.Contains("not out of the pool"));
+    device->ReleaseTarget(first);
+    device->ReleaseTarget(first);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    device->SetTarget(first);
+    EXPECT_EQ(device->CurrentTarget(), nullptr) << "a released target is not drawn into";
+}
+
+TEST(RenderDevice, TexturesOutlivingTheDeviceAreHarmless) {
+    TexturePtr kept;
+    {
+        auto device = test::Headless();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        kept = device->CreateTexture(s);
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(kept);
+    }
+    kept.reset(); // must not touch the destroyed renderer
+    SUCCEED();
+}
+
+TEST(RenderDevice, SavePngWritesTheScreen) {
+    auto device = test::Headless(30, 40);
+    device->Clear(kRed);
+    const std::string path = ::testing::TempDir() + "render_device_screen.png";
+    ASSERT_TRUE(device->SavePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 30);
+    EXPECT_EQ(loaded->h, 40);
+    SDL_FreeSurface(loaded);
+
+    LogCapture log;
+    EXPECT_FALSE(device->SavePng("/nonexistent-folder/x.png"));
+    EXPECT_TRUE(log.Contains("/nonexistent-folder/x.png"));
+}
+
+TEST(RenderDevice, WindowedDrawsAndReadsBack) {
+    // Runs where a video driver is available (the tests set "offscreen").
+    auto device = RenderDevice::Create({.width = 90, .height = 195, .windowed = true, .vsync = false});
+    if (!device) GTEST_SKIP() << "no video driver";
+    EXPECT_FALSE(device->Headless());
+    EXPECT_EQ(device->PixelSize(), (PixelSizeI{90, 195}));
+    device->Clear(kRed);
+    device->DrawRect({.rect = {0, 0, 45, 195}, .color = kBlue});
+    const PixelImage image = device->ReadPixels();
+    ASSERT_EQ(image.Width(), 90);
+    EXPECT_TRUE(Near(image.At(20, 100), kBlue));
+    EXPECT_TRUE(Near(image.At(70, 100), kRed));
+    device->Present();
+}
+
+TEST(RenderDevice, ResizedWindowKeepsItsLogicalPicture) {
+    // The software renderer follows the offscreen driver's resizes (its GL
+    // surfaces keep their first size).
+    auto device =
+        RenderDevice::Create({.width = 90, .height = 195, .windowed = true, .preferHardware = false, .vsync = false});
+    if (!device) GTEST_SKIP() << "no video driver";
+    SDL_SetWindowSize(device->Window(), 300, 195); // wider than portrait: bars left and right
+    SDL_PumpEvents();
+    EXPECT_EQ(device->PixelSize(), (PixelSizeI{90, 195})) << "drawing space stays logical";
+    device->Clear(kRed);
+    device->DrawRect({.rect = {0, 0, 45, 195}, .color = kBlue});
+    const PixelImage image = device->ReadPixels();
+    ASSERT_EQ(image.Width(), 90) << "only the letterboxed picture is read";
+    ASSERT_EQ(image.Height(), 195);
+    EXPECT_TRUE(Near(image.At(20, 100), kBlue));
+    EXPECT_TRUE(Near(image.At(70, 100), kRed));
+}
+
+} // namespace
+} // namespace eng

@@ -1,0 +1,160 @@
+#include "platform/render/SpriteCache.h"
+
+#include "platform/Log.h"
+#include "platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace eng {
+namespace {
+
+using test::Near;
+
+const Color kBlue{0, 0, 1, 1};
+
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_device = test::Headless();
+        ASSERT_TRUE(m_device);
+        m_cache = std::make_unique<SpriteCache>(*m_device, SpriteCacheDef{.assetsRoot = test::FixturesDir()});
+    }
+    void DrawAt(const Texture* texture, Vec2 center, float size, Color tint = Color::White()) {
+        m_device->DrawQuad({.corners = RectCorners(center, {size, size}), .tint = tint, .texture = texture});
+    }
+    int ErrorsMentioning(const LogCapture& log, std::string_view what) {
+        int n = 0;
+        for (const std::string& line : log.Lines()) n += line.find(what) != std::string::npos;
+        return n;
+    }
+    std::unique_ptr<RenderDevice> m_device;
+    std::unique_ptr<SpriteCache> m_cache;
+};
+
+TEST_F(SpriteCacheTest, SvgDrawsTintedAndFadedWithSoftEdges) {
+    const TexturePtr dot = m_cache->Get("dot", 100, 100);
+    ASSERT_TRUE(dot);
+    ASSERT_NE(dot, m_cache->Placeholder());
+    m_device->Clear(kBlue);
+    DrawAt(dot.get(), {100, 100}, 100, Color(0.5f, 1, 1, 0.5f));
+    const PixelImage image = m_device->ReadPixels();
+    // Red times the tint (half red), half covering the blue.
+    EXPECT_TRUE(Near(image.At(100, 100), Color(0.25f, 0, 0.5f)));
+    EXPECT_TRUE(Near(image.At(100, 60), Color(0.25f, 0, 0.5f)));
+    // The circle's transparent corners leave the background alone.
+    EXPECT_TRUE(Near(image.At(55, 55), kBlue));
+    EXPECT_TRUE(Near(image.At(145, 145), kBlue));
+    int rim = 0; // pixels part way between the disc and the background
+    for (int y = 40; y < 160; ++y)
+        for (int x = 40; x < 160; ++x) rim += image.At(x, y).r > 0.03f && image.At(x, y).r < 0.22f;
+    EXPECT_GT(rim, 100) << "antialiased rim";
+}
+
+TEST_F(SpriteCacheTest, RastersAreSharedWithinASizeStep) {
+    const TexturePtr a = m_cache->Get("dot", 100, 100);
+    EXPECT_EQ(a->Width(), 128);
+    EXPECT_EQ(a->Height(), 128);
+    EXPECT_EQ(m_cache->Get("dot", 110, 120), a) << "a zoom inside the step reuses the raster";
+    const TexturePtr big = m_cache->Get("dot", 300, 300);
+    EXPECT_NE(big, a);
+    EXPECT_EQ(big->Width(), 320);
+    EXPECT_EQ(m_cache->RasterCount(), 2u);
+    EXPECT_EQ(m_cache->BytesUsed(), a->Bytes() + big->Bytes());
+}
+
+TEST_F(SpriteCacheTest, StretchedSpriteCoversBothSides) {
+    EXPECT_EQ(m_cache->NaturalSize("wide"), Vec2(200, 100)); // from the viewBox
+    EXPECT_EQ(m_cache->NaturalSize("dot"), Vec2(64, 64));    // from width and height
+    const TexturePtr wide = m_cache->Get("wide", 50, 50);    // drawn squashed to a square
+    EXPECT_EQ(wide->Width(), 128);
+    EXPECT_EQ(wide->Height(), 64);
+}
+
+TEST(SpriteCacheBucket, Steps) {
+    struct Case {
+        float pixels;
+        int bucket;
+    };
+    const Case cases[] = {
+        {0, 32},      {10, 32},     {32, 32},     {33, 64},    {100, 128},   {129, 160},  {256, 256},
+        {300, 320},   {1000, 1024}, {1100, 1280}, {5000, 4096}, {-4, 32},
+        {std::numeric_limits<float>::quiet_NaN(), 32}, {std::numeric_limits<float>::infinity(), 4096},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpriteCache::BucketSize(c.pixels), c.bucket) << c.pixels;
+}
+
+TEST_F(SpriteCacheTest, MissingSpriteIsMagentaAndLoggedOnce) {
+    LogCapture log;
+    const TexturePtr first = m_cache->Get("no_such_sprite", 40, 40);
+    const TexturePtr again = m_cache->Get("no_such_sprite", 400, 400);
+    EXPECT_EQ(first, m_cache->Placeholder());
+    EXPECT_EQ(again, first);
+    EXPECT_FALSE(m_cache->Loadable("no_such_sprite"));
+    EXPECT_EQ(m_cache->NaturalSize("no_such_sprite"), Vec2(100, 100));
+    EXPECT_EQ(ErrorsMentioning(log, "art/no_such_sprite.svg"), 1);
+
+    m_device->Clear(kBlue);
+    DrawAt(first.get(), {100, 100}, 40);
+    EXPECT_TRUE(Near(m_device->ReadPixels().At(100, 100), Color(1, 0, 1)));
+}
+
+TEST_F(SpriteCacheTest, BrokenSvgIsAPlaceholderNamingTheFile) {
+    LogCapture log;
+    EXPECT_EQ(m_cache->Get("broken", 64, 64), m_cache->Placeholder());
+    EXPECT_EQ(m_cache->Get("broken", 64, 64), m_cache->Placeholder());
+    EXPECT_EQ(ErrorsMentioning(log, "art/broken.svg"), 1);
+    EXPECT_TRUE(log.Contains("not valid XML"));
+}
+
+TEST_F(SpriteCacheTest, BudgetEvictsOldRastersButHeldOnesStayDrawable) {
+    SpriteCache small(*m_device, {.budgetBytes = 128 * 128 * 4 + 1, .assetsRoot = test::FixturesDir()});
+    const TexturePtr held = small.Get("dot", 100, 100);
+    const TexturePtr big = small.Get("dot", 300, 300); // over budget alone: kept, the older one goes
+    EXPECT_EQ(small.RasterCount(), 1u);
+    EXPECT_EQ(small.BytesUsed(), big->Bytes());
+    EXPECT_NE(small.Get("dot", 100, 100), held) << "evicted, so rasterised anew";
+
+    m_device->Clear(kBlue);
+    DrawAt(held.get(), {100, 100}, 100);
+    EXPECT_TRUE(Near(m_device->ReadPixels().At(100, 100), Color(1, 0, 0)));
+}
+
+TEST_F(SpriteCacheTest, ImageBytesDecodeOrFailCleanly) {
+    std::vector<std::uint8_t> rgba(6 * 3 * 4, 255);
+    const std::vector<std::uint8_t> png = PixelImage(6, 3, rgba).EncodePng();
+    const TexturePtr texture = m_cache->LoadImageBytes(png);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 6);
+    EXPECT_EQ(texture->Height(), 3);
+
+    LogCapture log;
+    const std::vector<std::uint8_t> junk = {'<', 'h', 't', 'm', 'l', '>', 0, 1, 2, 3};
+    EXPECT_FALSE(m_cache->LoadImageBytes(junk));
+    EXPECT_TRUE(log.Contains("10-byte image"));
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+    EXPECT_FALSE(m_cache->LoadImageBytes(truncated));
+    EXPECT_FALSE(m_cache->LoadImageBytes({}));
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST_F(SpriteCacheTest, AssetsRootFromEnvironmentOrSetter) {
+    const char* old = std::getenv("TAMBLO_ASSETS");
+    const std::string saved = old ? old : "";
+    setenv("TAMBLO_ASSETS", "/somewhere/assets", 1);
+    EXPECT_EQ(SpriteCache::DefaultAssetsRoot(), "/somewhere/assets");
+    unsetenv("TAMBLO_ASSETS");
+    EXPECT_EQ(SpriteCache::DefaultAssetsRoot(), std::string(TAMBLO_SOURCE_DIR) + "/assets");
+    if (old) setenv("TAMBLO_ASSETS", saved.c_str(), 1);
+
+    LogCapture log;
+    m_cache->SetAssetsRoot("/no/such/root");
+    EXPECT_EQ(m_cache->Get("dot", 10, 10), m_cache->Placeholder()) << "the old folder's sprite is forgotten";
+    EXPECT_TRUE(log.Contains("/no/such/root/art/dot.svg"));
+}
+
+} // namespace
+} // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// The whole game booted in-process on a temporary data folder, for tests that
+// script input on the fixed clock and read the state dump.
+#include "core/GameBoot.h"
+#include "platform/app/Application.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace eng::test {
+
+class GameHarness {
+public:
+    /// Boots on `data` (a fresh temporary folder when none is given).
+    explicit GameHarness(const std::filesystem::path& data = {}, std::vector<std::string> extraArgs = {}) {
+        std::vector<std::string> args = {"--headless", "--data-dir",
+                                         data.empty() ? m_temp.Path().string() : data.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::string error;
+        auto options = AppOptions::Parse(args, error);
+        if (!options) throw std::runtime_error(error);
+        m_app = std::make_unique<Application>(std::move(*options), MakeGameHooks());
+        if (!m_app->Boot(error)) throw std::runtime_error("boot failed: " + error);
+    }
+
+    Application& app() { return *m_app; }
+    World& world() { return m_app->world(); }
+    const std::filesystem::path& DataDir() const { return m_temp.Path(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) m_app->Frame();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+    /// Press now, release next frame, then one more frame for the reaction.
+    void Tap(Vec2 canvas) {
+        m_app->ScriptTouch(0, ScriptHost::Touch::Down, canvas);
+        Frames(1);
+        m_app->ScriptTouch(0, ScriptHost::Touch::Up, canvas);
+        Frames(1);
+    }
+    bool Press(const std::string& path) {
+        std::string why;
+        bool ok = m_app->ScriptPress(path, why);
+        if (!ok) ADD_FAILURE() << "press " << path << ": " << why;
+        return ok;
+    }
+    nlohmann::json Dump() { return m_app->DumpState(); }
+    /// A value of the state dump by the runner's path syntax; null when absent.
+    nlohmann::json Value(const std::string& path) {
+        nlohmann::json d = Dump();
+        const nlohmann::json* v = ScriptRunner::Lookup(d, path);
+        return v ? *v : nlohmann::json();
+    }
+
+private:
+    TempDir m_temp;
+    std::unique_ptr<Application> m_app;
+};
+
+} // namespace eng::test

@@ -1,0 +1,162 @@
+#include "devserver/DevRoutes.h"
+
+#include "devserver/RemoteConfigXml.h"
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+DevReply Text(std::string body, int status = 200) { return DevReply{.status = status, .body = std::move(body)}; }
+
+DevReply Json(const json& j, int status = 200) {
+    return DevReply{.status = status, .body = j.dump(), .contentType = "application/json"};
+}
+
+// The SDK server answers only requests that carry its key header.
+bool MissingKey(const DevRequest& req, const char* header, DevReply& out) {
+    if (!req.Header(header).empty()) return false;
+    out = Text(std::string("Error: missing ") + header + " header", 401);
+    return true;
+}
+
+DevReply Config(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    std::string key = req.Field("key");
+    std::string env = req.Field("environment");
+    if (env != "live" && env != "staging") return Text("Error: unknown environment [" + env + "]");
+    if (key.starts_with("cc_") && key.size() > 3) {
+        std::lock_guard lock(store.mutex);
+        RemoteConfigDef def{.sku = key.substr(3), .source = env, .appVersion = store.appVersion};
+        return DevReply{.body = RemoteConfigXml(def), .contentType = "application/xml"};
+    }
+    if (key == "cross_sell") {
+        // No promoted apps yet: an empty configuration document.
+        return DevReply{.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TzCrossSellConfig />\n",
+                        .contentType = "application/xml"};
+    }
+    return Text("Error: no configuration for key [" + key + "]");
+}
+
+DevReply Plain(const DevRequest& req, DevStore&) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    return Text("success");
+}
+
+DevReply Redeem(const DevRequest& req, DevStore&) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    std::string code = req.Field("promotion_code");
+    if (code == "TAMBLO100")
+        return Json({{"isSuceess", true}, {"reward_quantity", 100}, {"reward_currency", "coin"}});
+    return Json({{"isSuceess", false}, {"isDifferentSku", false}, {"isDisableCode", false}, {"isExceed", false},
+                 {"isExpired", false}});
+}
+
+DevReply Backdoor(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    std::lock_guard lock(store.mutex);
+    if (req.Field("password") == store.backdoorPassword) return Text("success");
+    return Text("password failed");
+}
+
+DevReply PutOne(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    std::lock_guard lock(store.mutex);
+    store.cloud[req.Field("key")] = req.Field("value");
+    return Text("success");
+}
+
+DevReply GetOne(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    std::lock_guard lock(store.mutex);
+    auto it = store.cloud.find(req.Field("key"));
+    return Text(it == store.cloud.end() ? std::string() : it->second);
+}
+
+DevReply PutMany(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    json items = json::parse(req.Field("json_str"), nullptr, false);
+    if (!items.is_array()) return Text("Error: json_str is not a JSON array", 400);
+    std::lock_guard lock(store.mutex);
+    for (const auto& item : items) {
+        if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) continue;
+        const json& v = item.value("value", json(""));
+        store.cloud[item["key"].get<std::string>()] = v.is_string() ? v.get<std::string>() : v.dump();
+    }
+    return Text("success");
+}
+
+DevReply GetMany(const DevRequest& req, DevStore& store) {
+    DevReply r;
+    if (MissingKey(req, "api_key", r)) return r;
+    json keys = json::parse(req.Field("json_str"), nullptr, false);
+    if (!keys.is_array()) return Text("Error: json_str is not a JSON array", 400);
+    json set = json::array();
+    std::lock_guard lock(store.mutex);
+    for (const auto& k : keys) {
+        if (!k.is_string()) continue;
+        auto it = store.cloud.find(k.get<std::string>());
+        if (it != store.cloud.end()) set.push_back({{"key", it->first}, {"value", it->second}});
+    }
+    return Json({{"result_set", set}});
+}
+
+DevReply Telemetry(const DevRequest& req, DevStore&) {
+    DevReply r;
+    if (MissingKey(req, "X-Vardune-API-Key", r)) return r;
+    return Text("success");
+}
+
+DevReply Country(const DevRequest& req, DevStore&) {
+    if (!req.Header("Authorization").starts_with("Basic "))
+        return Json({{"code", "AUTHORIZATION_INVALID"}, {"error", "basic authorization is required"}}, 401);
+    return Json({{"country",
+                  {{"iso_code", "DE"},
+                   {"geoname_id", 2921044},
+                   {"names",
+                    {{"ja", "ドイツ連邦共和国"},
+                     {"es", "Alemania"},
+                     {"zh-CN", "德国"},
+                     {"en", "Germany"},
+                     {"de", "Deutschland"},
+                     {"fr", "Allemagne"},
+                     {"pt-BR", "Alemanha"},
+                     {"ru", "Германия"}}}}}});
+}
+
+} // namespace
+
+const std::vector<DevRoute>& DefaultRoutes() {
+    static const std::vector<DevRoute> s_routes = {
+        // SDK server
+        {"POST", "/config", Config},
+        {"POST", "/rate-us/feedback", Plain},
+        {"POST", "/promotion/redeem", Redeem},
+        {"POST", "/clound-data/put-user-data", PutOne},
+        {"POST", "/clound-data/get-user-data", GetOne},
+        {"POST", "/clound-data/put-multiple-user-data", PutMany},
+        {"POST", "/clound-data/get-multiple-user-data", GetMany},
+        {"POST", "/backdoor/authenticate", Backdoor},
+        // analytics server
+        {"POST", "/v2/api/buffer/put", Telemetry},
+        {"POST", "/1/api/buffer/put", Telemetry},
+        // geo-IP service
+        {"GET", "/geoip/v2.1/country/me", Country},
+    };
+    return s_routes;
+}
+
+DevReply NotFound(const DevRequest& req) {
+    return DevReply{.status = 404, .body = "Error: no route for " + req.method + " " + req.path};
+}
+
+} // namespace devserver

@@ -1,0 +1,37 @@
+#pragma once
+// The dev server's default answers, one row per method and path: the SDK
+// server, the analytics server and the geo-IP service. Add a row to answer a
+// new path; a test overrides any row with DevServer::Script.
+#include "devserver/DevReply.h"
+#include "devserver/DevRequest.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+/// What the default answers remember between requests (the cloud data).
+struct DevStore {
+    std::mutex mutex;
+    std::map<std::string, std::string> cloud;
+    /// The password "/backdoor/authenticate" accepts.
+    std::string backdoorPassword = "tamblo";
+    /// The app version of the served remote configuration's in-review lists.
+    std::string appVersion = "1.0";
+};
+
+struct DevRoute {
+    std::string method;
+    std::string path;
+    std::function<DevReply(const DevRequest&, DevStore&)> answer;
+};
+
+/// Every default route.
+const std::vector<DevRoute>& DefaultRoutes();
+/// The answer to a path no route names: 404.
+DevReply NotFound(const DevRequest& req);
+
+} // namespace devserver
