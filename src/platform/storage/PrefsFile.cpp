@@ -98,6 +98,16 @@ int PrefsFile::Open() {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    // A commit must survive the process being killed, not a power cut: the
+    // write-ahead log with normal syncing gives that without waiting for the
+    // disk on every save.
+    {
+        Statement wal(m_db, "PRAGMA journal_mode=WAL");
+        int rc = wal.PrepareResult() == SQLITE_OK ? sqlite3_step(wal.Get()) : wal.PrepareResult();
+        if (rc != SQLITE_ROW || wal.ColumnText(0) != "wal")
+            Log::Warning("[Prefs] The write-ahead log is not available; saves wait for the disk");
+    }
+    Exec(m_db, "PRAGMA synchronous=NORMAL");
     return Exec(m_db, kCreate);
 }
 
@@ -126,6 +136,12 @@ bool PrefsFile::MoveAside() {
     if (ec) {
         Log::Error("[Prefs] Cannot move the damaged file '" + m_path.string() + "' aside: " + ec.message());
         return false;
+    }
+    // The log beside it belongs to the damaged file and goes with it.
+    for (const char* side : {"-wal", "-shm"}) {
+        fs::path from = m_path.string() + side;
+        std::error_code sideEc;
+        if (fs::exists(from, sideEc)) fs::rename(from, target.string() + side, sideEc);
     }
     m_movedAside = target;
     return true;

@@ -199,10 +199,9 @@ TEST_F(PrefsFileTest, LockedFileIsNotDamage) {
     Locker lock(FilePath());
     ASSERT_TRUE(lock.Locked());
 
-    LogCapture log;
     PrefsFile file(FilePath(), 20);
-    EXPECT_TRUE(file.Load().empty());
-    EXPECT_TRUE(log.Contains("error: [Prefs] Cannot use preferences file"));
+    // The write-ahead log lets a reader in past another connection's write lock.
+    EXPECT_EQ(file.Load(), (Entries{{"kept", "old"}}));
     EXPECT_TRUE(MovedAsideFiles().empty());
     EXPECT_FALSE(file.Commit(false, {{"new", "entry"}}));
 
