@@ -5,22 +5,26 @@
 
 namespace eng {
 
+namespace {
+// Depth first through active objects only.
+void Find(GameObject* o, Camera*& first, Camera*& tagged) {
+    if (tagged || !o->activeSelf()) return;
+    if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) {
+        if (!first) first = c;
+        if (o->tag == "MainCamera") tagged = c;
+    }
+    for (GameObject* child : o->Children()) Find(child, first, tagged);
+}
+} // namespace
+
 Camera* Camera::Main(const World& world) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     for (GameObject* root : world.Roots()) {
-        root->Visit([&](GameObject* o) {
-            if (tagged || !o->activeInHierarchy()) return;
-            for (auto* c : o->GetComponents<Camera>()) {
-                if (!c->enabled()) continue;
-                if (!first) first = c;
-                if (o->tag == "MainCamera") tagged = c;
-                break;
-            }
-        });
-        if (tagged) break;
+        Find(root, first, tagged);
+        if (tagged) return tagged;
     }
-    return tagged ? tagged : first;
+    return first;
 }
 
 float Camera::PixelsPerWorldUnit() const {

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/UiParts.h"
 
 #include <algorithm>
 
@@ -61,31 +62,32 @@ struct CanvasWalk {
     void Walk(GameObject* o, const Affine& parentM, Vec2 parentSize, float alpha, bool clipped, DrawItem::Clip clip,
               bool isRoot) {
         if (!o->activeSelf()) return;
-        for (auto* g : o->GetComponents<CanvasGroup>())
-            if (g->enabled()) alpha *= g->alpha;
+        UiParts parts = UiParts::Of(o);
+        if (parts.group && parts.group->enabled()) alpha *= parts.group->alpha;
         if (alpha <= 0) return;
         Affine m = isRoot ? Affine{} : parentM * o->transform.LocalMatrix();
         LayoutRect r = isRoot ? RectTransform::RectFor(nullptr, Screen::CanvasSize())
-                              : RectTransform::RectFor(o->GetComponent<RectTransform>(), parentSize);
+                              : RectTransform::RectFor(parts.rect, parentSize);
         Affine px = canvasToPixel * m;
-        if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
+        if (parts.scroll && parts.scroll->enabled()) {
             DrawItem::Clip view = Bounds(BoxCorners(px, r));
             clip = clipped ? Intersect(clip, view) : view;
             clipped = true;
             if (clip.w <= 0 || clip.h <= 0) return;
         }
-        if (Graphic* g = o->GetComponent<Graphic>(); g && g->enabled()) Emit(o, *g, m, px, r, alpha, clipped, clip);
+        if (parts.graphic && parts.graphic->enabled()) {
+            const Shadow* shadow = parts.shadow && parts.shadow->enabled() ? parts.shadow : nullptr;
+            Emit(o, *parts.graphic, shadow, m, px, r, alpha, clipped, clip);
+        }
         Vec2 size{r.width, r.height};
         for (GameObject* child : o->Children()) Walk(child, m, size, alpha, clipped, clip, false);
     }
 
-    void Emit(const GameObject* o, const Graphic& g, const Affine& m, const Affine& px, const LayoutRect& r,
-              float alpha, bool clipped, const DrawItem::Clip& clip) {
+    void Emit(const GameObject* o, const Graphic& g, const Shadow* shadow, const Affine& m, const Affine& px,
+              const LayoutRect& r, float alpha, bool clipped, const DrawItem::Clip& clip) {
         Color c = g.DrawColor();
         c.a *= alpha;
         if (c.a <= 0) return;
-        const Shadow* shadow = o->GetComponent<Shadow>();
-        if (shadow && !shadow->enabled()) shadow = nullptr;
         if (auto* im = dynamic_cast<const Image*>(&g)) {
             if (shadow && shadow->effectColor.a > 0) {
                 LayoutRect sr = r;
@@ -140,13 +142,14 @@ struct Entry {
 
 void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay) {
     if (!o->activeSelf()) return;
-    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+    UiParts parts = UiParts::Of(o);
+    if (Canvas* c = parts.canvas; c && c->enabled()) {
         (c->space == CanvasSpace::Overlay ? overlay : cameraEntries).push_back({c->sortOrder, c, nullptr, {}});
         return;
     }
     Affine m = parent * o->transform.LocalMatrix();
-    for (auto* s : o->GetComponents<SpriteRenderer>())
-        if (s->enabled()) cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
+    if (const SpriteRenderer* s = parts.sprite; s && s->enabled())
+        cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
     for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay);
 }
 

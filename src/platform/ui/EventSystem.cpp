@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiParts.h"
 
 #include <algorithm>
 
@@ -23,18 +24,16 @@ EventSystem* s_current = nullptr;
 void Walk(GameObject* o, const Affine& parentM, Vec2 parentSize, bool isRoot, Vec2 point, Canvas* canvas,
           std::vector<RaycastResult>& out) {
     if (!o->activeSelf()) return;
-    for (auto* g : o->GetComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return;
+    UiParts parts = UiParts::Of(o);
+    if (parts.group && parts.group->enabled() && !parts.group->blocksRaycasts) return;
     Affine m = isRoot ? Affine{} : parentM * o->transform.LocalMatrix();
     if (std::abs(m.a * m.d - m.b * m.c) < 1e-12f) return; // scaled to nothing: no hits below
-    LayoutRect r = isRoot ? RectTransform::RectFor(nullptr, Screen::CanvasSize())
-                          : RectTransform::RectFor(o->GetComponent<RectTransform>(), parentSize);
+    LayoutRect r = isRoot ? RectTransform::RectFor(nullptr, Screen::CanvasSize()) : RectTransform::RectFor(parts.rect, parentSize);
     Vec2 local = m.Inverse().Apply(point);
     bool inside = r.Contains(local);
-    if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled() && !inside) return;
-    if (inside)
-        if (Graphic* g = o->GetComponent<Graphic>(); g && g->enabled() && g->raycastTarget)
-            out.push_back({o, g, canvas});
+    if (parts.scroll && parts.scroll->enabled() && !inside) return;
+    if (inside && parts.graphic && parts.graphic->enabled() && parts.graphic->raycastTarget)
+        out.push_back({o, parts.graphic, canvas});
     Vec2 size{r.width, r.height};
     for (GameObject* child : o->Children()) Walk(child, m, size, false, point, canvas, out);
 }

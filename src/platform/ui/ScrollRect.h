@@ -4,11 +4,9 @@
 // down within it. Offsets are measured from the top: 0 shows the top of the
 // content, ScrollRange() its bottom. Dragging moves the content with the
 // finger, clamped at both ends (no spring, no fling).
-#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace eng {
-
-class RectTransform;
 
 class ScrollRect final : public Component {
 public:
