@@ -149,6 +149,12 @@ void Application::PollEvents() {
     while (SDL_PollEvent(&e)) {
         Input::HandleEvent(e);
         switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // Space is a tap at the centre of the screen, for playing from the keyboard.
+            if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat)
+                Input::InjectTouchCanvas(0, e.type == SDL_KEYDOWN ? TouchPhase::Began : TouchPhase::Ended, {0, 0});
+            break;
         case SDL_QUIT: Quit(); break;
         case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
         case SDL_APP_DIDENTERFOREGROUND: Resume(); break;

@@ -1,5 +1,6 @@
 #include "platform/ui/DrawList.h"
 
+#include "platform/fx/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -44,6 +45,26 @@ DrawItem::Clip Intersect(const DrawItem::Clip& a, const DrawItem::Clip& b) {
 
 float AxisLength(float x, float y) { return std::sqrt(x * x + y * y); }
 
+// Each live particle is a small square sprite in its emitter's space.
+void EmitParticles(std::vector<DrawItem>& out, DrawLayer layer, const ParticleSystem& ps, const Affine& toPixel,
+                   float alpha, bool clipped, const DrawItem::Clip& clip) {
+    for (const auto& p : ps.Particles()) {
+        Color c = ps.ColorAt(p);
+        c.a *= alpha;
+        float size = ps.SizeAt(p);
+        if (c.a <= 0 || size <= 0) continue;
+        Affine m = toPixel * Affine::TRS(p.pos, p.rotation, {size, size});
+        DrawItem& it = out.emplace_back();
+        it.layer = layer;
+        it.corners = BoxCorners(m, {-0.5f, -0.5f, 1, 1});
+        it.sprite = ps.def.sprite;
+        it.color = c;
+        it.clipped = clipped;
+        it.clip = clip;
+        it.object = ps.gameObject();
+    }
+}
+
 struct CanvasWalk {
     std::vector<DrawItem>& out;
     DrawLayer layer;
@@ -79,6 +100,8 @@ struct CanvasWalk {
             const Shadow* shadow = parts.shadow && parts.shadow->enabled() ? parts.shadow : nullptr;
             Emit(o, *parts.graphic, shadow, m, px, r, alpha, clipped, clip);
         }
+        if (auto* ps = o->GetComponent<ParticleSystem>(); ps && ps->enabled())
+            EmitParticles(out, layer, *ps, px, alpha, clipped, clip);
         Vec2 size{r.width, r.height};
         for (GameObject* child : o->Children()) Walk(child, m, size, alpha, clipped, clip, false);
     }
@@ -138,6 +161,7 @@ struct Entry {
     Canvas* canvas = nullptr;
     const SpriteRenderer* sprite = nullptr;
     Affine world{};
+    const ParticleSystem* particles = nullptr;
 };
 
 void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay) {
@@ -150,6 +174,8 @@ void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEn
     Affine m = parent * o->transform.LocalMatrix();
     if (const SpriteRenderer* s = parts.sprite; s && s->enabled())
         cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
+    if (auto* ps = o->GetComponent<ParticleSystem>(); ps && ps->enabled() && !ps->Particles().empty())
+        cameraEntries.push_back({parts.sprite ? parts.sprite->sortingOrder : 0, nullptr, nullptr, m, ps});
     for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay);
 }
 
@@ -201,6 +227,7 @@ void DrawList::Build(const World& world, const Camera* camera) {
     CanvasWalk walk{m_items, DrawLayer::Camera, CanvasToPixel()};
     for (const Entry& e : cameraEntries) {
         if (e.canvas) walk.Walk(e.canvas->gameObject(), Affine{}, Screen::CanvasSize(), 1, false, {}, true);
+        else if (camera && e.particles) EmitParticles(m_items, DrawLayer::Camera, *e.particles, worldToPixel * e.world, 1, false, {});
         else if (camera) EmitSprite(m_items, e, worldToPixel);
     }
     m_cameraCount = m_items.size();

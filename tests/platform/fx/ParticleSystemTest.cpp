@@ -40,3 +40,31 @@ TEST(ParticleSystem, EmitterRateAndCap) {
     ps->Stop(true);
     EXPECT_TRUE(ps->Particles().empty());
 }
+
+#include "platform/ui/Camera.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Screen.h"
+
+TEST(ParticleSystem, LiveParticlesAreDrawnWhereTheirEmitterIs) {
+    Screen::Set(540, 1170);
+    World w;
+    w.CreateObject("MainCamera")->AddComponent<Camera>();
+    auto* ps = w.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    ps->gameObject()->transform.localPosition = {2, 0};
+    ps->def.speed = 0;
+    ps->def.speedJitter = 0;
+    ps->def.startSize = 1;
+    ps->Burst(3);
+    DrawList list;
+    list.Build(w);
+    ASSERT_EQ(list.Items().size(), 3u);
+    const auto& it = list.Items()[0];
+    EXPECT_EQ(it.sprite, "ui/disc");
+    Vec2 centre = (it.corners[0] + it.corners[2]) * 0.5f;
+    float ppu = 1170.f / 22.72f;
+    EXPECT_NEAR(centre.x, 270 + 2 * ppu, 0.5f);
+    EXPECT_NEAR(centre.y, 585, 0.5f);
+    ps->Stop(true);
+    list.Build(w);
+    EXPECT_TRUE(list.Items().empty());
+}
