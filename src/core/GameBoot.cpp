@@ -5,6 +5,7 @@
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "core/CoreComponents.h"
 #include "levels/Tuner.h"
+#include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 
 eng::GameHooks MakeGameHooks() {
@@ -13,6 +14,7 @@ eng::GameHooks MakeGameHooks() {
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);
         RegisterCoreComponents(r);
+        RegisterPlayComponents(r);
     };
     h.beforeSceneLoad = [] { TzDatastore::UsePrefs(&eng::Application::Current()->prefs()); };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };

@@ -2,6 +2,7 @@
 // The other side of a contact as a callback sees it. Holds handles, so it is
 // safe to keep: once the collider or its object is destroyed the accessors
 // give null, and the tag falls back to the one read when the contact happened.
+#include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"
 
 #include <string>

@@ -1,0 +1,137 @@
+#include "play/AutoPlayer.h"
+
+#include "levels/Tuner.h"
+#include "play/CreateLevel.h"
+#include "play/FloorData.h"
+#include "play/GlassBall.h"
+#include "play/PlayDb.h"
+#include "play/PlayerCup.h"
+#include "play/ShellStandIn.h"
+#include "play/WindZoneScript.h"
+#include "platform/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/scene/World.h"
+#include "platform/ui/EventTrigger.h"
+
+#include <cmath>
+
+using namespace eng;
+
+AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
+    const float dt = 0.02f, g = -9.81f * s.gravityScale;
+    float x = s.launchX, y = s.launchY, vx = s.vx, vy = s.vy, t = 0;
+    bool cleared = false;
+    std::vector<bool> inside(s.winds.size(), false);
+    for (int step = 0; step < 400; ++step) {
+        // Wind reaches a ball that stayed in the zone since the last step.
+        for (size_t i = 0; i < s.winds.size(); ++i) {
+            const Wind& w = s.winds[i];
+            bool in = std::fabs(x - w.center.x) < w.size.x / 2 + s.radius && std::fabs(y - w.center.y) < w.size.y / 2 + s.radius;
+            if (in && inside[i]) vx += w.toLeft ? -WindZoneScript::kPushPerStep : WindZoneScript::kPushPerStep;
+            inside[i] = in;
+        }
+        vy += g * dt;
+        x += vx * dt;
+        y += vy * dt;
+        t += dt;
+        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx;
+        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx;
+        if (y > s.apexClear) cleared = true;
+        if (cleared && vy < 0 && y <= s.restY) {
+            float tl = t + kLaunchDelay;
+            return {true, x, s.targetX + s.targetVX * tl + 0.5f * s.targetAX * tl * tl, t};
+        }
+    }
+    return {};
+}
+
+void AutoPlayer::Track(std::deque<Sample>& h, double t, float x) {
+    if (!h.empty() && h.back().t == t) return;
+    h.push_back({t, x});
+    while (h.size() > 6) h.pop_front();
+}
+
+void AutoPlayer::Motion(const std::deque<Sample>& h, float& v, float& a) {
+    v = a = 0;
+    if (h.size() < 3) return;
+    const Sample& p0 = h[h.size() - 3];
+    const Sample& p1 = h[h.size() - 2];
+    const Sample& p2 = h[h.size() - 1];
+    float d1 = static_cast<float>(p1.t - p0.t), d2 = static_cast<float>(p2.t - p1.t);
+    if (d1 <= 0 || d2 <= 0) return;
+    float v1 = (p1.x - p0.x) / d1, v2 = (p2.x - p1.x) / d2;
+    v = v2;
+    a = (v2 - v1) / ((d1 + d2) / 2);
+}
+
+void AutoPlayer::Update() {
+    CreateLevel* flow = CreateLevel::instance;
+    if (!flow) return;
+    // Outside play: go forward to the furthest unlocked level.
+    if (!flow->CurrentLevel && !GameScene::changing) {
+        flow->EnterTheLevel(PlayGameDb().UnlockedLevel);
+        return;
+    }
+    GlassBall* ball = GlassBall::instance;
+    if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return;
+    GameObject* launch = ball->TheCup.Get();
+    auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
+    GameObject* target = fd ? fd->nextCup.Get() : nullptr;
+    auto* lc = launch ? launch->GetComponent<PlayerCup>() : nullptr;
+    auto* tc = target ? target->GetComponent<PlayerCup>() : nullptr;
+    if (!lc || !tc) return;
+    if (launch != m_launch.Get() || target != m_target.Get()) {
+        m_launch = Handle<GameObject>(launch);
+        m_target = Handle<GameObject>(target);
+        m_launchHist.clear();
+        m_targetHist.clear();
+        m_lastErr = 1e9f;
+    }
+    double now = Time::time();
+    Track(m_launchHist, now, launch->transform.position().x);
+    Track(m_targetHist, now, target->transform.position().x);
+    if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
+
+    float lv, la, tv, ta;
+    Motion(m_launchHist, lv, la);
+    Motion(m_targetHist, tv, ta);
+    // The lean a player sees: a glass tilted left (positive angle) shoots left.
+    bool leansLeft = launch->transform.localRotation > 0;
+    GlassBall::Launch l = GlassBall::LaunchFor(lc->ifHigh, lc->ifNarrow, lc->ifTilt, leansLeft);
+
+    Shot s;
+    float d = kLaunchDelay;
+    s.launchX = launch->transform.position().x + lv * d;
+    s.launchY = launch->transform.position().y + GlassBall::RestHeight(*lc);
+    s.vx = l.vx;
+    s.vy = l.vy;
+    s.gravityScale = l.gravityScale;
+    s.targetX = target->transform.position().x;
+    s.targetVX = tv;
+    s.targetAX = ta;
+    s.restY = target->transform.position().y + GlassBall::RestHeight(*tc);
+    s.apexClear = target->Parent() ? target->Parent()->transform.position().y + 3.3f : s.restY + 2.5f;
+    s.fieldHalf = Tuner::screenAspect / 200;
+    if (flow->CurrentLevel)
+        for (WindZoneScript* wz : flow->CurrentLevel->GetComponentsInChildren<WindZoneScript>()) {
+            auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
+            if (!box) continue;
+            Vec3 p = wz->transform().position();
+            s.winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
+        }
+    Outcome o = Predict(s);
+    if (!o.reaches) return;
+    // Inside the glass with room to spare, at the best moment of the pass.
+    float inner = tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f;
+    float err = std::fabs(o.x - o.targetX);
+    bool closing = err < m_lastErr;
+    m_lastErr = err;
+    if (err > inner * 0.6f || closing) return;
+    taps += 1;
+    GameObject* button = nullptr;
+    if (GameScene::instance && GameScene::instance->ShootButton) button = GameScene::instance->ShootButton.Get();
+    else if (flow->ShootButton) button = flow->ShootButton.Get();
+    if (auto* et = button ? button->GetComponent<EventTrigger>() : nullptr) et->Fire(EventTriggerType::PointerDown);
+    else ball->ShootBallBasic();
+    m_lastErr = 1e9f;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Test tooling (--autoplay): a bot that plays from what a player sees. It
+// watches the glass the ball rests in and the glass one floor up (where they
+// are and how they move), the lean of a tilted glass and the wind streaks,
+// predicts the flight of a shot taken now, and taps when the prediction
+// lands the ice cube in the next glass. Outside play it enters the furthest
+// unlocked level, as a player going forward would.
+#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+#include <deque>
+#include <vector>
+
+class AutoPlayer final : public eng::Behaviour {
+public:
+    /// A wind zone as seen: its box and push direction.
+    struct Wind {
+        eng::Vec2 center, size;
+        bool toLeft = false;
+    };
+    /// What the bot knows when it decides, world units and seconds.
+    struct Shot {
+        float launchX = 0, launchY = 0;   ///< the ball's centre when it leaves
+        float vx = 0, vy = 0, gravityScale = 12;
+        float targetX = 0, targetVX = 0, targetAX = 0; ///< the next glass's centre and motion now
+        float restY = 0;                  ///< the ball's centre at rest in the next glass
+        float apexClear = 0;              ///< the ball must rise above this first (the bar)
+        float fieldHalf = 6.39f;          ///< inner face of the walls
+        float radius = 0.45f;
+        std::vector<Wind> winds;
+    };
+    struct Outcome {
+        bool reaches = false;  ///< rises past the bar and comes down to the glass's height
+        float x = 0;           ///< ball x when it comes down to the rest height
+        float targetX = 0;     ///< the glass's x then
+        float time = 0;        ///< seconds of flight
+    };
+    /// Steps the flight the way the physics does (semi-implicit, 50 Hz).
+    static Outcome Predict(const Shot& s);
+
+    /// Shots taken, levels won and tries lost since the bot started.
+    int taps = 0;
+    int wins = 0;
+    /// Seconds from a tap to the ball leaving the glass.
+    static constexpr float kLaunchDelay = 0.05f + 1.f / 60.f;
+
+    void Update() override;
+
+private:
+    struct Sample {
+        double t;
+        float x;
+    };
+    static void Track(std::deque<Sample>& h, double t, float x);
+    static void Motion(const std::deque<Sample>& h, float& v, float& a);
+
+    eng::Handle<eng::GameObject> m_target, m_launch;
+    std::deque<Sample> m_targetHist, m_launchHist;
+    float m_lastErr = 1e9f;
+    int m_lastLevel = -1;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Lays the floors of a level from its entry in the level table: the start
+// floor and up to three more at the start of a try, then one per landing in
+// a new cup. The builder rises 5.4 world units per floor it lays (twice for
+// a two-floor-high floor) and each floor is created at its height.
+#include "platform/anim/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+
+#include <vector>
+
+struct floorData;
+
+class BuildFloors final : public eng::Behaviour {
+public:
+    /// One rise between floors, world units.
+    static constexpr float kRise = 5.4f;
+
+    static inline BuildFloors* instance = nullptr;
+    static inline int nowFloorCount = 1;
+    eng::Handle<eng::GameObject> SpecialText;
+    eng::Handle<eng::GameObject> SpecialImage;
+    eng::Handle<eng::GameObject> nowFloor;
+    std::vector<eng::Handle<eng::GameObject>> cupList;
+    std::vector<eng::Handle<eng::GameObject>> windZoneList;
+    eng::Handle<eng::GameObject> DarkArea;
+    std::vector<eng::Handle<eng::GameObject>> DarkAreaImage;
+    int floorText = 0;
+    bool nowWindIsLeft = false;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    eng::Routine BuildFirst();
+    eng::Routine BuildFloor(int howManyFloor);
+
+    /// Local x within the floor for p on the -100..100 scale, world units.
+    static float CupX(float p, float cupWidthLayout);
+    /// The missing-sides value 0..3 for a draw 0..99.
+    static int FallValueForDraw(int r);
+
+private:
+    eng::GameObject* Lay(const eng::TemplateRef& ref, int siblingIndex);
+    void LayTop(int i);
+    void LayBody(int i);
+};

@@ -1,0 +1,53 @@
+#include "play/PlayLook.h"
+
+#include "platform/anim/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+
+namespace PlayLook {
+namespace {
+eng::Color* ColorOf(eng::GameObject* o) {
+    if (!o) return nullptr;
+    if (auto* s = o->GetComponent<eng::SpriteRenderer>()) return &s->color;
+    if (auto* g = o->GetComponent<eng::Graphic>()) return &g->color;
+    return nullptr;
+}
+} // namespace
+
+void SetColor(eng::GameObject* o, eng::Color c) {
+    if (eng::Color* p = ColorOf(o)) *p = c;
+}
+
+void SetRgb(eng::GameObject* o, eng::Color c) {
+    if (eng::Color* p = ColorOf(o)) *p = eng::Color{c.r, c.g, c.b, p->a};
+}
+
+float Alpha(eng::GameObject* o) {
+    eng::Color* p = ColorOf(o);
+    return p ? p->a : 0.f;
+}
+
+void SetAlpha(eng::GameObject* o, float a) {
+    if (eng::Color* p = ColorOf(o)) p->a = a;
+}
+
+eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def) {
+    if (!ColorOf(o)) return {};
+    eng::Handle<eng::GameObject> h(o);
+    return eng::Tween::Value(o, Alpha(o), toAlpha, [h](float a) { SetAlpha(h.Get(), a); }, std::move(def));
+}
+
+void SetText(eng::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->GetComponent<eng::Text>()) t->text = text;
+}
+
+std::string GetText(eng::GameObject* o) {
+    if (!o) return {};
+    auto* t = o->GetComponent<eng::Text>();
+    return t ? t->text : std::string();
+}
+
+} // namespace PlayLook

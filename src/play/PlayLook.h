@@ -1,0 +1,25 @@
+#pragma once
+// Colour and alpha of a play object's picture, whichever kind it has: a world
+// sprite (SpriteRenderer) or a UI graphic (Image, Text).
+#include "platform/Math.h"
+#include "platform/anim/Tweens.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace PlayLook {
+
+/// Sets the picture's colour, alpha included; nothing for an object without one.
+void SetColor(eng::GameObject* o, eng::Color c);
+/// Keeps the alpha, replaces red, green and blue.
+void SetRgb(eng::GameObject* o, eng::Color c);
+float Alpha(eng::GameObject* o);
+void SetAlpha(eng::GameObject* o, float a);
+/// Tweens the picture's alpha; owned by the object.
+eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def);
+/// Sets a Text's text on the object, when it has one.
+void SetText(eng::GameObject* o, const std::string& text);
+std::string GetText(eng::GameObject* o);
+
+} // namespace PlayLook
