@@ -191,7 +191,7 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'}, {'ty
     ]},
     {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
     {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
-    {'name': 'DestroyPoint', 'pos': [0, -14.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
+    {'name': 'DestroyPoint', 'pos': [0, -17.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
     {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
     {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
     {'name': 'DarkArea', 'pos': [0, 200], 'children': [

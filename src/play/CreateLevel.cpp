@@ -71,6 +71,7 @@ Routine CreateLevel::Restart() {
 }
 
 void CreateLevel::createLevel() {
+    wins += 1;
     GameDb& db = PlayGameDb();
     if (db.GameLevel < Tuner::LevelCount - 1) {
         db.GameLevel += 1;

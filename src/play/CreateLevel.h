@@ -38,6 +38,8 @@ public:
     eng::Handle<eng::GameObject> CurrentLevel;
     /// Tries made in this run (restarts and new levels).
     int tries = 0;
+    /// Levels won in this run.
+    int wins = 0;
 
     void Awake() override;
     void OnDestroy() override;

@@ -15,6 +15,7 @@
 #include "play/PlayerCup.h"
 #include "play/TitleText.h"
 #include "play/WindZoneScript.h"
+#include "platform/physics/PhysicsRegistration.h"
 
 using namespace eng;
 
@@ -35,6 +36,7 @@ void ReadTemplates(FieldReader& f, const std::string& key, std::vector<TemplateR
 } // namespace
 
 void RegisterPlayComponents(ComponentRegistry& r) {
+    if (!r.Has("Rigidbody2D")) RegisterPhysicsComponents(r);
     r.Register<FloorData>("FloorData", [](FloorData& c, FieldReader& f) {
         f.Ref("Cup", c.Cup);
         f.Ref("FakeFloor", c.FakeFloor);

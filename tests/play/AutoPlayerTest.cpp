@@ -22,11 +22,27 @@ struct BotRun {
         if (!flow) throw std::runtime_error("no level flow template");
         bot = flow->AddComponent<AutoPlayer>();
     }
+    int m_wins = 0;
+    int winsAtStart(int) const { return m_wins; }
     /// Frames until the level index moves past `level` or the budget is spent; tries used.
     int PlayUntilPast(int level, int maxTries) {
         CreateLevel* f = CreateLevel::instance;
         int startTries = f->tries;
-        while (PlayGameDb().GameLevel <= level && f->tries - startTries <= maxTries) game.Frames(1);
+        // A try the bot cannot finish (it never sees a shot) is cut off after 40 s.
+        long frames = 0, tryFrames = 0;
+        int lastTries = f->tries;
+        while (PlayGameDb().GameLevel <= level && f->wins == winsAtStart(level) && f->tries - startTries <= maxTries) {
+            game.Frames(1);
+            ++frames;
+            if (f->tries != lastTries) {
+                lastTries = f->tries;
+                tryFrames = 0;
+            } else if (++tryFrames > 60 * 40) {
+                f->EnterTheLevel(level);
+                tryFrames = 0;
+            }
+        }
+        m_wins = f->wins;
         return f->tries - startTries;
     }
 };
@@ -40,4 +56,22 @@ TEST(AutoPlayer, WinsTheFirstLevels) {
         int tries = run.PlayUntilPast(level, 30);
         EXPECT_LE(tries, 30) << "level " << level + 1;
     }
+}
+
+// Every level can be won by timing: the bot, on a fixed seed, wins each within a bounded number of tries.
+TEST(AutoPlayer, WinsEveryLevel) {
+    constexpr int kMaxTries = 40;
+    BotRun run;
+    std::vector<std::pair<int, int>> lost;
+    for (int level = 0; level < Tuner::LevelCount; ++level) {
+        PlayGameDb().UnlockedLevel = level;
+        if (PlayGameDb().GameLevel != level) CreateLevel::instance->EnterTheLevel(level);
+        int tries = run.PlayUntilPast(level, kMaxTries);
+        std::printf("level %d: %d tries\n", level + 1, tries);
+        if (tries > kMaxTries) {
+            lost.push_back({level + 1, tries});
+            CreateLevel::instance->EnterTheLevel(level + 1);
+        }
+    }
+    for (auto [level, tries] : lost) ADD_FAILURE() << "level " << level << " not won in " << kMaxTries << " tries";
 }
