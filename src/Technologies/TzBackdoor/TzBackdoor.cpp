@@ -228,7 +228,10 @@ eng::Routine TzBackdoor::AuthenicateWithServer(std::string password) {
     const eng::WebResult result = req.Result();
     m_request = eng::WebRequest();
 
-    if (result.status == 0) {
+    // An answer is a reply with its status, an HTTP error included; anything
+    // else (no connection, a cut reply, a timeout) is the transport's.
+    bool answered = result.IsOk() || result.error.rfind("HTTP ", 0) == 0;
+    if (!answered) {
         if (LogEnabled()) eng::Log::Warning("In TzBackdoor.AuthenicateWithTzServer - " + result.error);
         co_return;
     }
