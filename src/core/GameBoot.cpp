@@ -6,10 +6,12 @@
 #include "core/CoreComponents.h"
 #include "levels/Tuner.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 eng::GameHooks MakeGameHooks() {
     eng::GameHooks h;
-    h.firstScene = "Game";
+    h.firstScene = "Splash";
+    eng::SceneManager::SetBuildList({"Splash", "Game"});
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);
         RegisterCoreComponents(r);
