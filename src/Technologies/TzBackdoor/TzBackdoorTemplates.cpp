@@ -133,10 +133,14 @@ GameObject* Title(GameObject* parent) {
 GameObject* ButtonRow(GameObject* parent) {
     const float k = Scale();
     GameObject* row = RowBox(parent, "TzBackdoorButton", TzBackdoorTemplates::kButtonHeight);
-    GameObject* b = CodeUi::PillButton(row, "Button", BoxDef{.anchorMin = {0, 0}, .anchorMax = {1, 1},
-                                                             .size = {-16 * k, -8 * k}},
-                                       kAction, TextDef{.fontSize = 19 * k, .bold = true});
-    (void)b;
+    // A flat bar: the pill sprite would stretch into an oval at this width.
+    GameObject* b = CodeUi::Box(row, "Button", BoxDef{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-16 * k, -8 * k}});
+    eng::Image* bg = CodeUi::AddImage(b, "", kAction);
+    auto* shadow = b->AddComponent<eng::Shadow>();
+    shadow->effectColor = {0, 0, 0, 0.18f};
+    shadow->effectDistance = {0, -3 * k};
+    b->AddComponent<eng::Button>()->targetGraphic = bg;
+    CodeUi::AddText(CodeUi::Fill(b, "Label", 4 * k), TextDef{.fontSize = 19 * k, .bold = true});
     return row;
 }
 
