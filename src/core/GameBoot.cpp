@@ -7,10 +7,12 @@
 #include "levels/Tuner.h"
 #include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 
 eng::GameHooks MakeGameHooks() {
     eng::GameHooks h;
-    h.firstScene = "Game";
+    h.firstScene = "Splash";
+    eng::SceneManager::SetBuildList({"Splash", "Game"});
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);
         RegisterCoreComponents(r);
