@@ -14,7 +14,7 @@ KINDS = ['First', 'End', 'Basic', 'Champagne', 'FastWheel', 'DoubleMoving', 'Dou
 # (centre y, width), rim (half distance, bottom y, top y).
 CUPS = {
     'basic': dict(w=200, sprite='play/glass', size=[2.0, 1.8], glassY=0.9, bottomY=0.1, bottomW=1.6, rimX=0.93, rim=[0.1, 1.8]),
-    'narrow': dict(w=150, sprite='play/flute', size=[1.5, 2.6], glassY=1.3, bottomY=1.0, bottomW=1.1, rimX=0.68, rim=[1.0, 2.6]),
+    'narrow': dict(w=170, sprite='play/flute', size=[1.7, 2.6], glassY=1.3, bottomY=1.0, bottomW=1.3, rimX=0.78, rim=[1.0, 2.6]),
     'high': dict(w=200, sprite='play/tall_glass', size=[2.0, 2.3], glassY=1.15, bottomY=0.5, bottomW=1.6, rimX=0.93, rim=[0.1, 2.3]),
     'top': dict(w=240, sprite='play/goblet', size=[2.4, 3.0], glassY=1.5, bottomY=1.2, bottomW=1.4, rimX=1.1, rim=[1.4, 3.0]),
 }

@@ -4,6 +4,7 @@
 #include "play/BuildFloors.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
+#include "play/PlayerCup.h"
 #include "play/ShellStandIn.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
@@ -81,6 +82,18 @@ void CreateLevel::createLevel() {
         db.UnlockedLevel = db.GameLevel;
     }
     StartRoutine("LevelUp", LevelUp());
+}
+
+void CreateLevel::noReviveButton() { Log::Info("CreateLevel", "noReviveButton: no revive offer is open"); }
+
+Routine CreateLevel::BackToMenu() {
+    if (GameObject* level = CurrentLevel.Get()) {
+        for (PlayerCup* cup : level->GetComponentsInChildren<PlayerCup>(true)) cup->Stop = true;
+        if (GlassBall::instance) GlassBall::instance->gameObject()->tag = "PassBall";
+        GameScene::GameOver = true;
+        co_await EndOfFrame();
+        if (GameObject* l = CurrentLevel.Get()) gameObject()->world()->Destroy(l);
+    }
 }
 
 Routine CreateLevel::CreateReviveAni() { co_return; }

@@ -50,6 +50,10 @@ public:
     eng::Routine WhiteAni();
     /// The level is won and its animation is over.
     void createLevel();
+    /// Declines the revive offer (none is offered while no rewarded video exists).
+    void noReviveButton();
+    /// Leaves the level for the map: every cup stops and the copy goes.
+    eng::Routine BackToMenu();
     eng::Routine CreateReviveAni();
     eng::Routine CreateFallReviveAni();
 
