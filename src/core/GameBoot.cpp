@@ -5,6 +5,7 @@
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "core/CoreComponents.h"
 #include "core/GameAnalytics.h"
+#include "core/GameMgr.h"
 #include "core/GameScene.h"
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
@@ -48,7 +49,10 @@ eng::GameHooks MakeGameHooks() {
     };
     h.beforeSceneLoad = [] {
         TzDatastore::UsePrefs(&eng::Application::Current()->prefs());
-        // The screen state lives for the process; a new game starts it afresh.
+        // The managers and the screen state live for the process; a new game
+        // (another run in the same process) starts them afresh.
+        Singleton<TechMgr>::ResetForNewWorld();
+        Singleton<GameMgr>::ResetForNewWorld();
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
