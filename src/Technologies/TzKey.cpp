@@ -176,8 +176,10 @@ void TzKey::SetPlatformValues() {
     AppVersion = AndroidAppVersion;
     BuildNumber = AndroidBuildNumber;
     const eng::Settings& s = eng::Settings::Current();
-    TzServerApiPath = s.GetString("server.sdkApiPath", TzServerApiPath);
-    TzRemoteServerPath = s.GetString("server.sdkApiPath", TzRemoteServerPath);
+    // The SDK server's base is "server.sdkBase" (empty: offline); "server.sdkApiPath" is its older name.
+    std::string sdk = s.GetString("server.sdkBase", s.GetString("server.sdkApiPath"));
+    TzServerApiPath = sdk;
+    TzRemoteServerPath = sdk;
     TzAnalyticsUrl = s.GetString("server.analyticsUrl", TzAnalyticsUrl);
     TzGeoipUrl = s.GetString("server.geoipUrl", TzGeoipUrl);
 }

@@ -1,3 +1,32 @@
+#include "Technologies/TzKey.h"
 #include "core/GameBoot.h"
+#include "devserver/DevServer.h"
+#include "platform/Log.h"
+#include "platform/storage/Settings.h"
 
-int main(int argc, char** argv) { return eng::Application::Main(argc, argv, MakeGameHooks()); }
+// --dev-server: the game's servers, in-process on a free loopback port, with
+// every server setting pointed at them (a local try-out, end-to-end runs).
+int main(int argc, char** argv) {
+    static devserver::DevServer s_devServer;
+    eng::GameHooks hooks = MakeGameHooks();
+    hooks.beforeSceneLoad = [boot = hooks.beforeSceneLoad] {
+        if (eng::Application::Current()->options().devServer) {
+            if (s_devServer.Start()) {
+                std::string base = s_devServer.BaseUrl();
+                eng::Settings& s = eng::Settings::Current();
+                for (const char* key : {"server.sdkBase", "server.analyticsBase", "server.geoipBase", "server.analyticsUrl"})
+                    s.Set(key, base);
+                s.Set("server.geoipUrl", base + "/geoip/v2.1/country/me");
+                // A development run: the service layer tells what it does.
+                TzKey::EnableTechLogs = true;
+                eng::Log::Info("[DevServer] serving on " + base);
+            } else {
+                eng::Log::Error("[DevServer] could not listen on the loopback; the game stays offline");
+            }
+        }
+        if (boot) boot();
+    };
+    int status = eng::Application::Main(argc, argv, std::move(hooks));
+    s_devServer.Stop();
+    return status;
+}

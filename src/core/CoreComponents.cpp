@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 
 #include "core/Audios.h"
+#include "core/TzSplashAnimationEvents.h"
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
 #include "core/GameSceneButton.h"
@@ -73,4 +74,12 @@ void RegisterCoreComponents(eng::ComponentRegistry& registry) {
     registry.Register<Scenes>("Scenes");
     registry.Register<GameSceneButton>("GameSceneButton",
                                        [](GameSceneButton& b, eng::FieldReader& f) { f.Read("call", b.call); });
+    registry.Register<TzSplashAnimationEvents>("TzSplashAnimationEvents",
+                                               [](TzSplashAnimationEvents& s, eng::FieldReader& f) {
+                                                   f.Ref("TzSplash", s.TzSplash);
+                                                   f.Ref("audioSource", s.audioSource);
+                                                   f.Ref("animator", s.animator);
+                                                   f.Read("SFX_click", s.SFX_click);
+                                                   f.Read("SFX_explosion", s.SFX_explosion);
+                                               });
 }

@@ -10,6 +10,7 @@
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 #include "play/PlayComponents.h"
 #include "ui/UiComponents.h"
 
@@ -38,7 +39,8 @@ nlohmann::json DumpGameScene() {
 
 eng::GameHooks MakeGameHooks() {
     eng::GameHooks h;
-    h.firstScene = "Game";
+    h.firstScene = "Splash";
+    eng::SceneManager::SetBuildList({"Splash", "Game"});
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);
         RegisterCoreComponents(r);

@@ -1,6 +1,7 @@
 #include "core/GameScene.h"
 
 #include "Technologies/TechMgr.h"
+#include "Technologies/TzAd/TzAd.h"
 #include "core/Audios.h"
 #include "core/GameMgr.h"
 #include "core/HomeScene.h"
@@ -59,7 +60,7 @@ void GameScene::ResetStatics() {
 void GameScene::Awake() { instance = this; }
 
 void GameScene::Start() {
-    if (LoadBanner) LoadBanner();
+    if (TzAd* ad = TechMgr::Ad()) ad->LoadBanner();
     SceneStatus = StayInScene::Home;
 }
 

@@ -126,10 +126,6 @@ public:
     void UnlockLevel();
     eng::Routine ShowNewHigh();
 
-    /// Asks the ad plugin for the banner (the first-frame step); unset until
-    /// the ad plugin offers its banner.
-    static inline std::function<void()> LoadBanner;
-
 private:
     void Dispatch();
     StayInScene m_statusBeforeRevive = StayInScene::Game;

@@ -32,8 +32,10 @@ TEST(GameBoot, TapOnAButtonClicksIt) {
 }
 
 namespace {
+// Process runs start on the game scene unless they name another.
 int RunGame(const std::string& args) {
-    std::string cmd = std::string(TAMBLO_BINARY) + " " + args + " > /dev/null 2>&1";
+    std::string scene = args.find("--scene") == std::string::npos ? " --scene Game" : "";
+    std::string cmd = std::string(TAMBLO_BINARY) + " " + args + scene + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -134,4 +136,16 @@ TEST(GameProcess, BackKeyOnHomeQuitsWithTheSavedGameWritten) {
     EXPECT_EQ(RunGame("--headless --data-dir " + fresh.Path().string() + " --script " + (fresh / "again.txt").string()), 0);
     std::ifstream in2(fresh / "d.json");
     EXPECT_FALSE(nlohmann::json::parse(in2)["prefs"].contains("GameDb"));
+}
+
+TEST(GameProcess, AFreshStartGoesThroughTheSplashIntoTheGame) {
+    TempDir dir;
+    Write(dir / "s.txt", "wait 4\nexpect /TzRoot true\ndump " + (dir / "d.json").string() + "\nquit\n");
+    EXPECT_EQ(RunGame("--headless --scene Splash --data-dir " + dir.Path().string() + " --script " +
+                      (dir / "s.txt").string()),
+              0);
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_FALSE(dump["objects"].contains("/TzSplash"));
+    EXPECT_EQ(dump["records"]["TzStatsDb"]["numOfSessions"], 1);
 }

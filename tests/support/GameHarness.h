@@ -16,7 +16,8 @@ class GameHarness {
 public:
     /// Boots on `data` (a fresh temporary folder when none is given).
     explicit GameHarness(const std::filesystem::path& data = {}, std::vector<std::string> extraArgs = {}) {
-        std::vector<std::string> args = {"--headless", "--data-dir",
+        // Tests start on the game scene; the splash has tests of its own.
+        std::vector<std::string> args = {"--headless", "--scene", "Game", "--data-dir",
                                          data.empty() ? m_temp.Path().string() : data.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::string error;

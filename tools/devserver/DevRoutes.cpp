@@ -60,8 +60,11 @@ DevReply Redeem(const DevRequest& req, DevStore&) {
 DevReply Backdoor(const DevRequest& req, DevStore& store) {
     DevReply r;
     if (MissingKey(req, "api_key", r)) return r;
+    // The panel grants access only on a 200 whose whole text is "success";
+    // a wrong password is a normal answer, so that the app can mark it.
+    std::string password = req.Field("password");
     std::lock_guard lock(store.mutex);
-    if (req.Field("password") == store.backdoorPassword) return Text("success");
+    if (!password.empty() && password == store.backdoorPassword) return Text("success");
     return Text("password failed");
 }
 

@@ -1,5 +1,6 @@
 #include "Technologies/TzStats/TzStats.h"
 
+#include "Technologies/TzStats/TzStatsOnGUI.h"
 #include "platform/device/Device.h"
 
 #include "Technologies/TechMgr.h"
@@ -52,6 +53,8 @@ void TzStats::Init() {
     m_isInit = true;
     StartRoutine("TimerEnumerator", TimerEnumerator());
     eng::Device::SetTargetFrameRate(TzKey::GameFps);
+    if (!m_overlay) m_overlay = gameObject()->AddComponent<TzStatsOnGUI>();
+    m_overlay->SetEnabled(false);
     if (TzRemote* remote = TechMgr::Remote()) {
         remote->onRemoteConfigRefreshedDelegate.Remove(this);
         remote->onRemoteConfigRefreshedDelegate.Add(this, [this](bool isNew) { TzStats_onRemoteConfigRefreshedDelegate(isNew); });
@@ -141,4 +144,28 @@ void TzStats::_RegisterBackdoor() {
     b->AddButton("Show/Hide FPS", [this] { ShowFPS(); });
     b->AddButton("Show/Hide Memory", [this] { ShowMemory(); });
     b->AddButton("Change Color", [this] { ChangeColor(); });
+}
+
+void TzStats::ShowOverlayIfAny() {
+    if (m_overlay) m_overlay->SetEnabled(canShowFps || canShowMemory);
+}
+
+void TzStats::ShowFPS() {
+    TzStatsOnGUI::m_LastUpdateShowTime = static_cast<float>(eng::Time::unscaledTime());
+    canShowFps = !canShowFps;
+    ShowOverlayIfAny();
+}
+
+void TzStats::ShowMemory() {
+    if (m_overlay) {
+        if (canShowMemory) m_overlay->StopRefreshing();
+        else m_overlay->StartRefreshing();
+    }
+    canShowMemory = !canShowMemory;
+    ShowOverlayIfAny();
+}
+
+void TzStats::ChangeColor() {
+    if (!m_overlay) return;
+    m_overlay->textColor = m_overlay->textColor == eng::Color::Black() ? eng::Color::White() : eng::Color::Black();
 }

@@ -42,9 +42,11 @@ public:
     int CurrentSessionTimeInMinutes() const;
 
     void PrintStats();
-    void ShowFPS() { canShowFps = !canShowFps; }
-    void ShowMemory() { canShowMemory = !canShowMemory; }
-    void ChangeColor() {}
+    /// The debug panel's overlay switches.
+    void ShowFPS();
+    void ShowMemory();
+    void ChangeColor();
+    class TzStatsOnGUI* Overlay() const { return m_overlay; }
     void _PrintTzkey();
 
     /// One clock step of `unscaledDt` seconds (the routine's body, per frame).
@@ -54,6 +56,8 @@ public:
     static int64_t UtcDay(ModelTime t);
 
 private:
+    void ShowOverlayIfAny();
+    class TzStatsOnGUI* m_overlay = nullptr;
     eng::Routine TimerEnumerator();
     void TzStats_onRemoteConfigRefreshedDelegate(bool isNewVersion);
     static std::string NewUserGuid();

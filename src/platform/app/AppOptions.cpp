@@ -14,7 +14,7 @@ bool Number(const std::string& s, T& out) {
 std::string AppOptions::Usage() {
     return "usage: tamblo [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
            "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
-           "              [--realtime] [--render] [--size WxH]\n";
+           "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -33,12 +33,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         if (a == "--headless") o.headless = true;
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") o.renderEveryFrame = true;
+        else if (a == "--dev-server") o.devServer = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--dump-state") { if (!value(o.dumpState)) return std::nullopt; }
         else if (a == "--dump-tables") { if (!value(o.dumpTables)) return std::nullopt; }
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--seed") {
             unsigned long long s;
             if (!value(v) || !Number(v, s)) {

@@ -20,6 +20,8 @@ struct AppOptions {
     std::string dumpTables;       ///< JSON of the level table and tuning, then exit
     int width = 0, height = 0;    ///< window or headless picture size in pixels; 0 = default
     float frameTime = 1.f / 60.f; ///< headless frame step, seconds
+    bool devServer = false;       ///< serve the game's servers in-process on the loopback (the game starts it)
+    std::string scene;            ///< start on this scene instead of the first (test tooling)
 
     /// Parses argv; on error returns nothing and fills error.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

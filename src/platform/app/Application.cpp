@@ -4,6 +4,7 @@
 #include "platform/Random.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/Device.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
@@ -18,6 +19,7 @@
 #include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/Settings.h"
@@ -51,6 +53,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterAudioComponents(registry);
     RegisterFxComponents(registry);
+    RegisterAnimComponents(registry);
     StateDump::AddDescriber([](const GameObject& o, nlohmann::json& e) {
         if (auto* t = o.GetComponent<Text>(); t && t->enabled()) e["text"] = t->text;
         if (auto* b = o.GetComponent<Button>()) e["interactable"] = b->IsInteractable();
@@ -70,6 +73,7 @@ Application::Application(AppOptions options, GameHooks hooks)
 
 Application::~Application() {
     Web::Shutdown();
+    SceneManager::Reset();
     m_world.reset();
     m_devices.reset();
     AudioSystem::Close();
@@ -135,9 +139,9 @@ bool Application::Boot(std::string& error) {
         }
     }
 
-    auto loaded = SceneLoader::Load(*m_world, m_hooks.firstScene);
-    if (loaded.roots.empty()) {
-        error = "the scene \"" + m_hooks.firstScene + "\" could not be loaded";
+    std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
+    if (!SceneManager::LoadScene(*m_world, first)) {
+        error = "the scene \"" + first + "\" could not be loaded";
         return false;
     }
     return true;
@@ -188,6 +192,7 @@ void Application::Frame() {
     input.swap(m_pendingInput);
     for (auto& apply : input) apply();
     Web::Poll();
+    SceneManager::Update(*m_world);
     float dt = m_options.frameTime;
     m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
     m_world->Step(dt);

@@ -101,6 +101,9 @@ public:
     void Visit(const std::function<void(GameObject*)>& fn) const;
 
     bool IsDestroyQueued() const { return m_destroyQueued; }
+    /// A root marked so survives the change of scene (SceneManager).
+    bool IsPersistent() const { return m_persistent; }
+    void SetPersistent(bool persistent) { m_persistent = persistent; }
     World* world() const { return m_world; }
 
 private:
@@ -115,6 +118,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     bool m_activeSelf = true;
     bool m_destroyQueued = false;
+    bool m_persistent = false;
 };
 
 } // namespace eng

@@ -145,6 +145,7 @@ TEST_F(TzDatastoreTest, ResetAllDataEmptiesTheStoreAndRestartsTheGameManager) {
     store->GameDb().UnlockedLevel = 30;
     store->SaveAllModelsToDisk();
     int gameInits = Singleton<GameMgr>::Instance()->InitCount();
+    TechMgr::Backdoor()->BuildPanel(); // the status line exists once the panel does
     store->_DeleteAllDataAndInitGameMgr();
     EXPECT_EQ(OnDisk("SomeoneElse"), "<absent>");
     EXPECT_EQ(OnDisk("GameDb"), "<absent>");

@@ -113,6 +113,7 @@ TEST_F(RoutesFixture, CloudDataRoundTrips) {
 TEST_F(RoutesFixture, PlaceholderAnswers) {
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", "tamblo"}}).body, "success");
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", "guess"}}).body, "password failed");
+    EXPECT_EQ(Post("/backdoor/authenticate", {{"password", ""}}).body, "password failed");
     EXPECT_EQ(Post("/rate-us/feedback", {{"sku", "tamblo"}, {"comment", "nice%20game"}}).body, "success");
     EXPECT_EQ(Post("/1/api/buffer/put", {{"key", "k"}}, {{"X-Vardune-API-Key", "A"}}).body, "success");
 
