@@ -70,8 +70,17 @@ void RegisterCoreComponents(eng::ComponentRegistry& registry) {
     registry.Register<GameScene>("GameScene", BindGameScene);
     registry.Register<Audios>("Audios", BindAudios);
     registry.Register<OptionBoard>("OptionBoard");
-    registry.Register<HomeScene>("HomeScene", [](HomeScene& h, eng::FieldReader& f) { f.Ref("m_canvas", h.m_canvas); });
-    registry.Register<Scenes>("Scenes");
+    registry.Register<HomeScene>("HomeScene", [](HomeScene& h, eng::FieldReader& f) {
+        f.Ref("m_canvas", h.m_canvas);
+        f.Ref("ColorObj", h.ColorObj);
+        f.Ref("TapText", h.TapText);
+        f.Ref("TitleText", h.TitleText);
+        f.Ref("World", h.World);
+        f.Ref("Liqueur", h.Liqueur);
+        f.Ref("Item", h.Item);
+        f.Read("colorFlowTime", h.colorFlowTime);
+    });
+    registry.Register<Scenes>("Scenes", [](Scenes& s, eng::FieldReader& f) { f.Ref("HomeCamera", s.HomeCamera); });
     registry.Register<GameSceneButton>("GameSceneButton",
                                        [](GameSceneButton& b, eng::FieldReader& f) { f.Read("call", b.call); });
     registry.Register<TzSplashAnimationEvents>("TzSplashAnimationEvents",

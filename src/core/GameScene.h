@@ -17,6 +17,7 @@
 
 class GameScene final : public BaseScene {
 public:
+    static constexpr const char* ClassName = "GameScene";
     using Objects = std::vector<eng::Handle<eng::GameObject>>;
 
     enum class StayInScene {
