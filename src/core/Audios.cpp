@@ -15,8 +15,14 @@ void Audios::Init() {
 }
 
 void Audios::PrepareMusic() {
-    for (const std::string* clip : {&MapBGM, &LevelBGM, &BossBGM})
+    if (gameObject()->activeInHierarchy()) StartRoutine("PrepareMusic", MakeMusic());
+}
+
+eng::Routine Audios::MakeMusic() {
+    for (const std::string* clip : {&MapBGM, &LevelBGM, &BossBGM}) {
+        co_await eng::NextFrame();
         if (!clip->empty()) eng::AudioSystem::Clips().Get(*clip);
+    }
 }
 
 eng::AudioSource* Audios::Source(size_t i) const { return i < AudioSources.size() ? AudioSources[i].Get() : nullptr; }

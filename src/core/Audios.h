@@ -6,6 +6,7 @@
 //
 // Clips are names in the clip library; the defaults are the synthesised
 // clips of the same names, and scene data may name others.
+#include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,6 +20,8 @@ class AudioSource;
 }
 
 class Audios final : public eng::Behaviour {
+    eng::Routine MakeMusic();
+
 public:
     /// One value of PlaySfx's options: names are texts, values floats or bools.
     using Option = std::variant<std::string, float, bool>;
@@ -42,7 +45,8 @@ public:
 
     /// Makes the pool once; a second call keeps the same sources.
     void Init();
-    /// Synthesises the three music clips now, so the first level intro does not wait for them.
+    /// Makes the three music loops, one a frame from the next frame on, so
+    /// that start-up does not wait for them and a level intro never does.
     void PrepareMusic();
 
     void PlayBgm(const std::string& clip, bool isLooping);
