@@ -4,10 +4,38 @@
 #include "Technologies/TechnologiesComponents.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "core/CoreComponents.h"
+#include "core/GameAnalytics.h"
+#include "core/GameMgr.h"
+#include "core/GameScene.h"
+#include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "ui/UiComponents.h"
+
+namespace {
+nlohmann::json DumpGameScene() {
+    nlohmann::json j;
+    GameScene* view = GameScene::instance;
+    j["instance"] = view != nullptr;
+    j["SceneStatus"] = view ? std::string(GameScene::StatusName(view->SceneStatus)) : "Null";
+    j["changing"] = GameScene::changing;
+    j["isInLevelMode"] = GameScene::isInLevelMode;
+    j["inMap"] = GameScene::inMap;
+    j["GameOver"] = GameScene::GameOver;
+    j["rubberBandingExtraTime"] = GameScene::rubberBandingExtraTime;
+    j["rubberBandingExtraSize"] = GameScene::rubberBandingExtraSize;
+    j["oneStageAttempNumber"] = GameScene::oneStageAttempNumber;
+    j["oneStageAnyliticsAttempNumber"] = GameScene::oneStageAnyliticsAttempNumber;
+    j["StartGameTime"] = GameScene::StartGameTime;
+    j["addUpAttempNumber"] = GameScene::addUpAttempNumber;
+    j["straightWinNumber"] = GameScene::straightWinNumber;
+    const eng::Color& c = GameScene::halfWhite;
+    j["halfWhite"] = {c.r, c.g, c.b, c.a};
+    return j;
+}
+} // namespace
 
 eng::GameHooks MakeGameHooks() {
     eng::GameHooks h;
@@ -16,15 +44,32 @@ eng::GameHooks MakeGameHooks() {
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);
         RegisterCoreComponents(r);
+        r.Register<Tuner>("Tuner");
         RegisterPlayComponents(r);
+        RegisterEndlessComponents(r);
+        RegisterUiComponents(r);
     };
-    h.beforeSceneLoad = [] { TzDatastore::UsePrefs(&eng::Application::Current()->prefs()); };
+    h.beforeSceneLoad = [] {
+        TzDatastore::UsePrefs(&eng::Application::Current()->prefs());
+        // The managers and the screen state live for the process; a new game
+        // (another run in the same process) starts them afresh.
+        Singleton<TechMgr>::ResetForNewWorld();
+        Singleton<GameMgr>::ResetForNewWorld();
+        GameScene::ResetStatics();
+        GameAnalytics::Reset();
+        Tuner::interstitialShowLogic.clear();
+        Tuner::BossPlaceSource = [] {
+            if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
+            return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());
+        };
+    };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };
     h.dumpState = [](nlohmann::json& dump) {
         if (TzDatastore* store = TechMgr::Datastore()) {
             nlohmann::json records = store->DumpRecords();
             for (auto& [k, v] : records.items()) dump[k] = v;
         }
+        dump["GameScene"] = DumpGameScene();
     };
     // Layouts name colours by palette entry: "palette:MAP:INDEX".
     eng::FieldReader::SetPaletteResolver([](int map, int index) -> std::optional<eng::Color> {

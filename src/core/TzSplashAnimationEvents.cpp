@@ -36,8 +36,7 @@ void TzSplashAnimationEvents::LoadScene(int level) { StartRoutine(LoadRoutine(le
 eng::Routine TzSplashAnimationEvents::LoadRoutine(int level) {
     async = eng::SceneManager::LoadSceneAsync(level);
     async->allowSceneActivation = false;
-    auto op = async;
-    co_await eng::WaitUntil([op] { return op->isDone; });
+    co_await eng::WaitUntil([this] { return async->isDone; });
 }
 
 void TzSplashAnimationEvents::ActivateScene() {

@@ -7,6 +7,7 @@
 #include "levels/LevelTableError.h"
 #include "levels/LevelTableParser.h"
 #include "platform/Log.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -122,6 +123,15 @@ constinit const std::array<std::string_view, 3> Tuner::ShareText{
 };
 
 // ---- The level table -----------------------------------------------------
+
+void Tuner::Awake() {
+    screenAspect = eng::Screen::ReferenceWidth();
+    OnCreate();
+}
+
+void Tuner::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
 
 void Tuner::OnCreate() {
     instance = this;

@@ -4,9 +4,8 @@
 // the level-to-map helpers.
 //
 // Everything is static so readers may write either `Tuner::LevelList` or
-// `Tuner::instance->LevelList`. The scene object that owns the holder calls
-// OnCreate() in its creation step; until a scene holder exists, start-up calls
-// Tuner::BuildLevelTable() directly.
+// `Tuner::instance->LevelList`. The holder is a behaviour of the game scene:
+// its creation step fixes screenAspect from the screen and builds the table.
 //
 // The saved game is reached through two hooks, BossPlaceSource and
 // SpeedupSource; unset, they give the saved game's defaults.
@@ -20,8 +19,9 @@
 
 #include "levels/levelData.h"
 #include "platform/Math.h"
+#include "platform/scene/Component.h"
 
-class Tuner {
+class Tuner final : public eng::Behaviour {
 public:
     // ---- The scene's holder and the level table -------------------------
 
@@ -36,7 +36,10 @@ public:
     static constexpr int PatternCount = 18;
     static constexpr int MapCount = 9;
 
-    /// Creation step: publishes this holder as `instance` and builds the table.
+    /// Creation step: screenAspect from the screen's canvas width, then OnCreate().
+    void Awake() override;
+    void OnDestroy() override;
+    /// Publishes this holder as `instance` and builds the table.
     void OnCreate();
 
     /// Rebuilds LevelList and EndlessList from the level design table.

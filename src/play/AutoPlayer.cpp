@@ -6,7 +6,7 @@
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
 #include "play/WindZoneScript.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -10,7 +10,7 @@
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/scene/SceneLoader.h"

@@ -5,7 +5,7 @@
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/physics/Physics.h"
@@ -84,7 +84,7 @@ void CreateLevel::createLevel() {
     StartRoutine("LevelUp", LevelUp());
 }
 
-void CreateLevel::noReviveButton() { Log::Info("CreateLevel", "noReviveButton: no revive offer is open"); }
+void CreateLevel::noReviveButton() { Log::Info("[CreateLevel] noReviveButton: no revive offer is open"); }
 
 Routine CreateLevel::BackToMenu() {
     if (GameObject* level = CurrentLevel.Get()) {

@@ -13,7 +13,8 @@
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
+#include "play/PlayAudio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -64,6 +65,10 @@ GlassBall::Launch GlassBall::LaunchFor(bool ifHigh, bool ifNarrow, bool ifTilt, 
 float GlassBall::RestHeight(const PlayerCup& cup) { return cup.ifNarrow ? 1.7f : cup.ifHigh ? 1.3f : 0.7f; }
 
 PlayerCup* GlassBall::Cup() const { return TheCup ? TheCup->GetComponent<PlayerCup>() : nullptr; }
+
+// Published from creation: the results writers read the ball of a try that
+// ends before its first frame.
+void GlassBall::Awake() { instance = this; }
 
 void GlassBall::Start() {
     GameScene::isInLevelMode = true;
@@ -159,7 +164,7 @@ Routine GlassBall::ShootAni() {
     }
     co_await WaitSeconds(Tuner::PunchTime);
 
-    PlayAudio::Sfx("Punch");
+    PlayAudio::Sfx(&Audios::Punch);
     if (runs()) {
         // To the cup's rest height and back: quick shots cannot make it drift.
         Tween::LocalMoveY(cupObj.Get(), C->restLocalY + 1.5f, {.duration = 0.1f, .ease = Ease::OutSine});
@@ -238,7 +243,7 @@ void GlassBall::OnTriggerEnter2D(const Collider2DRef& other) {
             rb->SetVelocity({-v.x, v.y});
         }
         StarBurst();
-        PlayAudio::Sfx("TouchFloor");
+        PlayAudio::Sfx(&Audios::TouchFloor);
     }
 }
 
@@ -281,10 +286,10 @@ void GlassBall::OnCollisionEnter2D(const Collision2D& c) {
     else if (tag == "CupButtom" && !inCup && !GameScene::GameOver) LandCup(cup);
     else if (tag == "TopCupButtom" && !GameScene::GameOver && !inCup) LandTopCup(cup);
     else if (tag == "Floor") FloorTouch(other ? other->GetComponentInParent<Floor>() : nullptr);
-    else if (tag == "CupEdge") PlayAudio::Sfx("Ice");
+    else if (tag == "CupEdge") PlayAudio::Ice();
     else if (tag == "Wall") {
         StarBurst();
-        PlayAudio::Sfx("Ice");
+        PlayAudio::Ice();
     }
 }
 
@@ -378,7 +383,7 @@ void GlassBall::LandCup(GameObject* cup) {
         if (pc->Spring[0]) pc->Spring[0]->SetActive(true);
         if (pc->Spring[1]) pc->Spring[1]->SetActive(false);
     }
-    PlayAudio::Sfx("Ice");
+    PlayAudio::Ice();
     if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->SetGravityScale(0);
     inCup = true;
     intoCup();
@@ -420,7 +425,7 @@ void GlassBall::LandTopCup(GameObject* cup) {
             if (fd->FloorImage) PlayLook::SetRgb(fd->FloorImage->Find("Shadow"), pal[14]);
         }
     }
-    PlayAudio::Sfx("Ice");
+    PlayAudio::Ice();
     if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->SetSimulated(false);
     inCup = true;
     intoTopCup();
@@ -434,8 +439,10 @@ void GlassBall::LandTopCup(GameObject* cup) {
             if (CreateLevel* f = flow.Get()) f->createLevel();
         });
     }
-    GameScene::saveWinData();
-    GameScene::saveRetryData(true);
+    if (GameScene* view = GameScene::instance) {
+        view->saveWinData();
+        view->saveRetryData(true);
+    }
 }
 
 void GlassBall::FloorTouch(Floor* slab) {
@@ -456,14 +463,14 @@ void GlassBall::FloorTouch(Floor* slab) {
     if (nowCupNumber < static_cast<double>(level.FloorList.size()) * 0.5 && PlayGameDb().GameLevel >= 5 && canRevive &&
         CreateLevel::HasVideo()) {
         canRevive = false;
-        PlayAudio::Sfx("Fail");
-        PlayAudio::Sfx("TouchFloor");
+        PlayAudio::Sfx(&Audios::Fail);
+        PlayAudio::Sfx(&Audios::TouchFloor);
         GameScene::GameOver = true;
         if (slab) slab->CreateRedBar(gameObject());
         if (CreateLevel::instance) StartRoutine(CreateLevel::instance->CreateReviveAni());
     } else {
         CreateLevel::LoadVideo();
-        PlayAudio::Sfx("TouchFloor");
+        PlayAudio::Sfx(&Audios::TouchFloor);
         GameScene::GameOver = true;
         if (slab) slab->CreateRedBar(gameObject());
         StartRoutine(GameOverAni());
@@ -509,8 +516,10 @@ void GlassBall::intoTopCup() {
 
 Routine GlassBall::GameOverAni() {
     co_await EndOfFrame();
-    GameScene::saveLoseData();
-    GameScene::saveRetryData(false);
+    if (GameScene* view = GameScene::instance) {
+        view->saveLoseData();
+        view->saveRetryData(false);
+    }
     co_await EndOfFrame();
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;

@@ -48,6 +48,7 @@ public:
     /// The top cup's win animation; unset, the level flow goes on after 1 s.
     static inline std::function<void(eng::GameObject* topCup)> StartTopAni;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

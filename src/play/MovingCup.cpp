@@ -2,7 +2,7 @@
 
 #include "levels/Tuner.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
 #include "platform/anim/Tween.h"
 
 using namespace eng;

@@ -5,7 +5,8 @@
 #include "play/Floor.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
+#include "play/PlayAudio.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/device/Device.h"
@@ -124,7 +125,7 @@ Routine PlayerCup::CupFall(bool rightEdge) {
     if (GlassBall::nowCupNumber < static_cast<double>(level.FloorList.size()) * 0.5 && PlayGameDb().GameLevel >= 5 &&
         ball->canRevive && CreateLevel::HasVideo()) {
         ball->canRevive = false;
-        PlayAudio::Sfx("Fail");
+        PlayAudio::Sfx(&Audios::Fail);
         GameScene::GameOver = true;
         GameScene::changing = false;
         if (CreateLevel::instance) StartRoutine(CreateLevel::instance->CreateFallReviveAni());
@@ -141,8 +142,10 @@ void PlayerCup::GameOverAniLevel() {
         ball->canPunch = false;
         ball->inCup = false;
     }
-    GameScene::saveLoseData();
-    GameScene::saveRetryData(false);
+    if (GameScene* view = GameScene::instance) {
+        view->saveLoseData();
+        view->saveRetryData(false);
+    }
     GameScene::oneStageAttempNumber += 1;
     GameScene::oneStageAnyliticsAttempNumber += 1;
     if (GameScene::instance && GameScene::instance->TopTryText)

@@ -1,7 +1,7 @@
 #include "play/WindZoneScript.h"
 
 #include "play/GlassBall.h"
-#include "play/ShellStandIn.h"
+#include "core/GameScene.h"
 #include "platform/physics/Rigidbody2D.h"
 
 void WindZoneScript::OnTriggerStay2D(const eng::Collider2DRef& other) {

@@ -116,7 +116,7 @@ TEST_F(TechMgrTest, DebugSectionsFollowTheGameSectionInListOrderAndSkipSwitchedO
     TzBackdoor* b = TechMgr::Backdoor();
     b->BuildPanel();
     b->BuildPanel();
-    EXPECT_EQ(b->Titles(), (Names{"[ TzDatastore ]", "[ TzStats ]", "[ TzRemoteConfig ]", "[ TzAnalytics ]",
+    EXPECT_EQ(b->Titles(), (Names{"[ GameMgr ]", "[ TzDatastore ]", "[ TzStats ]", "[ TzRemoteConfig ]", "[ TzAnalytics ]",
                                   "[ TzBackdoor ]", "[ TzNativeHelper ]", "[ TzAd ]", "[ TzCrossSell ]",
                                   "[ TzGeoip ]", "[ TzRateUs ]", "[ TzFacebook ]"}));
     EXPECT_TRUE(b->Press("[ TzDatastore ]", "Enable/Disable Logs"));

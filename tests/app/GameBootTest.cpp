@@ -14,16 +14,17 @@ TEST(GameBoot, FirstSceneComesUpHeadless) {
     GameHarness g;
     g.Frames(3);
     EXPECT_EQ(g.Value("frame"), 3);
-    EXPECT_EQ(g.Value("/Canvas/Play/Label:text"), "PLAY");
-    EXPECT_EQ(g.Value("/Canvas/Play:interactable"), true);
+    EXPECT_EQ(g.Value("/NoBlurCanvus/Home/TapToStart/Label:text"), "TAP TO START");
+    EXPECT_EQ(g.Value("/NoBlurCanvus/Home/TapToStart:interactable"), true);
+    EXPECT_EQ(g.Value("GameScene.SceneStatus"), "Home");
 }
 
 TEST(GameBoot, TapOnAButtonClicksIt) {
     GameHarness g;
     g.Frames(1);
     int clicks = 0;
-    g.world().Find("/Canvas/Play")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-    auto pos = g.Value("/Canvas/Play:canvasPos");
+    g.world().Find("/NoBlurCanvus/Home/TapToStart")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    auto pos = g.Value("/NoBlurCanvus/Home/TapToStart:canvasPos");
     g.Tap({pos[0].get<float>(), pos[1].get<float>()});
     EXPECT_EQ(clicks, 1);
     g.Tap({0, 900}); // the title text is not a button
@@ -44,13 +45,13 @@ void Write(const std::filesystem::path& p, const std::string& text) { std::ofstr
 TEST(GameProcess, ScriptPressesAButtonAndDumpsState) {
     TempDir dir;
     Write(dir / "run.txt",
-          "frames 5\npress /Canvas/Play\nexpect /Canvas/Play:interactable true\ndump " + (dir / "d.json").string() +
+          "frames 5\npress /NoBlurCanvus/Home/TapToStart\nexpect /NoBlurCanvus/Home/TapToStart:interactable true\ndump " + (dir / "d.json").string() +
               "\nshot " + (dir / "s.png").string() + "\nquit\n");
     EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "run.txt").string()), 0);
     std::ifstream in(dir / "d.json");
     auto dump = nlohmann::json::parse(in);
     EXPECT_EQ(dump["frame"], 5);
-    EXPECT_TRUE(dump["objects"].contains("/Canvas/Play"));
+    EXPECT_TRUE(dump["objects"].contains("/NoBlurCanvus/Home/TapToStart"));
     EXPECT_GT(std::filesystem::file_size(dir / "s.png"), 1000u);
 }
 
@@ -111,6 +112,30 @@ TEST(GameProcess, AWriteSurvivesAKilledProcess) {
     auto after = RunAndDump(dir, "");
     EXPECT_GE(after["records"]["TzStatsDb"]["appTimeInSeconds"].get<double>(), 60.0);
     EXPECT_EQ(after["records"]["TzStatsDb"]["numOfSessions"], 2);
+}
+
+TEST(GameProcess, BackKeyOnHomeQuitsWithTheSavedGameWritten) {
+    TempDir dir;
+    // The expect after the back key fails the run if the key did not quit.
+    Write(dir / "back.txt", "frames 5\nexpect GameScene.SceneStatus Home\nback\nframes 30\nexpect frame 99999\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "back.txt").string()), 0);
+    // The second start finds the saved game before anything writes it again.
+    Write(dir / "look.txt", "frames 2\ndump " + (dir / "d.json").string() + "\nkill\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "look.txt").string()), 0);
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_TRUE(dump["prefs"].contains("GameDb"));
+    EXPECT_EQ(dump["records"]["TzStatsDb"]["numOfSessions"], 2);
+    EXPECT_EQ(dump["GameScene"]["SceneStatus"], "Home");
+
+    // Without the back key (a killed run) nothing had written it.
+    TempDir fresh;
+    Write(fresh / "look.txt", "frames 5\nkill\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + fresh.Path().string() + " --script " + (fresh / "look.txt").string()), 0);
+    Write(fresh / "again.txt", "frames 2\ndump " + (fresh / "d.json").string() + "\nkill\n");
+    EXPECT_EQ(RunGame("--headless --data-dir " + fresh.Path().string() + " --script " + (fresh / "again.txt").string()), 0);
+    std::ifstream in2(fresh / "d.json");
+    EXPECT_FALSE(nlohmann::json::parse(in2)["prefs"].contains("GameDb"));
 }
 
 TEST(GameProcess, AFreshStartGoesThroughTheSplashIntoTheGame) {

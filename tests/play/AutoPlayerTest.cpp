@@ -1,6 +1,7 @@
 // The bot plays real levels in the booted game, headless on the fixed clock.
 #include "play/AutoPlayer.h"
 
+#include "PlayScene.h"
 #include "levels/Tuner.h"
 #include "play/CreateLevel.h"
 #include "play/GlassBall.h"
@@ -18,9 +19,7 @@ struct BotRun {
     AutoPlayer* bot = nullptr;
     BotRun() {
         eng::Random::Seed(20240601);
-        eng::GameObject* flow = eng::SceneLoader::Instantiate(game.world(), eng::TemplateRef{"templates/LevelFlow"});
-        if (!flow) throw std::runtime_error("no level flow template");
-        bot = flow->AddComponent<AutoPlayer>();
+        bot = play::test::FlowOf(game)->AddComponent<AutoPlayer>();
     }
     int m_wins = 0;
     int winsAtStart(int) const { return m_wins; }

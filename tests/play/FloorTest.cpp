@@ -15,7 +15,11 @@ TEST(Floor, SidePiecesFallLastFirstWithGapsOnScreenOnly) {
     PlayScene s;
     s.Enter(1);
     Floor* slab = SlabOf(s, 1);
-    slab->transform().localScale = {0.7f, 1, 1}; // an edge floor: the inner pieces come on screen
+    // An edge floor: the slab narrowed until the screen edge lies between the
+    // last two pieces, whatever the screen's width.
+    float x1 = -slab->LeftFallFloor[1]->transform.position().x * 100;
+    float x2 = -slab->LeftFallFloor[2]->transform.position().x * 100;
+    slab->transform().localScale = {Tuner::screenAspect / (x1 + x2), 1, 1};
     float y0 = Y(slab->LeftFallFloor[0]);
     s.CupAt(1)->StartRoutine(slab->leftFloorFall());
     s.game.Frames(2);

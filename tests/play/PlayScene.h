@@ -1,6 +1,6 @@
 #pragma once
-// The booted game with the level flow in it, the home screen out of the way,
-// on the fixed clock: a level can be entered and played frame by frame.
+// The booted game with its level flow switched on, on the fixed clock: a
+// level can be entered and played frame by frame.
 #include "levels/Tuner.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
@@ -8,7 +8,9 @@
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
-#include "play/ShellStandIn.h"
+#include "core/GameMgr.h"
+#include "core/GameScene.h"
+#include "core/HomeScene.h"
 #include "platform/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameHarness.h"
@@ -16,6 +18,22 @@
 #include <gtest/gtest.h>
 
 namespace play::test {
+
+/// The game's own level flow on /CreateLevelPoint, switched on as the hub view
+/// does when it opens, with the home view out of the way.
+inline eng::GameObject* FlowOf(eng::test::GameHarness& game) {
+    if (GameMgr* mgr = Singleton<GameMgr>::Existing())
+        if (HomeScene* home = mgr->TheHomeScene ? mgr->TheHomeScene->GetComponent<HomeScene>() : nullptr)
+            home->SetViewActive(false);
+    // The overlay's home panel, which the home tap would close.
+    if (eng::GameObject* panel = game.world().Find("/NoBlurCanvus/Home")) panel->SetActive(false);
+    eng::GameObject* point = game.world().Find("/CreateLevelPoint");
+    if (!point) throw std::runtime_error("no /CreateLevelPoint in the game scene");
+    point->SetActive(true);
+    if (!CreateLevel::instance || CreateLevel::instance->gameObject() != point)
+        throw std::runtime_error("the level flow on /CreateLevelPoint is not the published one");
+    return point;
+}
 
 class PlayScene {
 public:
@@ -25,10 +43,7 @@ public:
         GameScene::changing = false;
         GameScene::GameOver = false;
         Tuner::RestoreLevelCupSpeeds();
-        for (const char* home : {"/Bar", "/Canvas"})
-            if (eng::GameObject* o = game.world().Find(home)) o->SetActive(false);
-        flowObject = eng::SceneLoader::Instantiate(game.world(), eng::TemplateRef{"templates/LevelFlow"});
-        if (!flowObject || !CreateLevel::instance) throw std::runtime_error("level flow template did not load");
+        flowObject = FlowOf(game);
     }
     ~PlayScene() { eng::Random::ClearScript(); }
 

@@ -26,6 +26,11 @@ void TzAnalytics::_OnApplicationPause(bool pauseStatus) {
     }
 }
 
+void TzAnalytics::PostDataToServerIfOk() {
+    ++uploadRequests;
+    LogInfo("[TzAnalytics] PostDataToServerIfOk: upload not available in this build");
+}
+
 void TzAnalytics::_RegisterBackdoor() {
     TzBackdoor* b = TechMgr::Backdoor();
     if (!b || !SwitchedOn()) return;

@@ -13,6 +13,10 @@ public:
     void Init() override;
 
     void _OnApplicationPause(bool pauseStatus) override;
+    /// Uploads the telemetry when allowed. Until the upload is built every
+    /// request is refused (logged under the log switch) and counted.
+    void PostDataToServerIfOk();
+    int uploadRequests = 0;
     void _RegisterBackdoor() override;
     // Keeps a log switch of its own.
     bool LogEnabled() const override { return m_isLogEnabled; }

@@ -14,6 +14,12 @@ void TzGeoip::Init() {
 
 
 
+void TzGeoip::DetectCountry(OnCountryDetect callback) {
+    if (!SwitchedOn()) LogInfo("[TzGeoip] DetectCountry: plugin disabled");
+    else LogInfo("[TzGeoip] DetectCountry: no lookup available");
+    if (callback) callback(false, "", 0, "");
+}
+
 void TzGeoip::_RegisterBackdoor() {
     TzBackdoor* b = TechMgr::Backdoor();
     if (!b || !SwitchedOn()) return;

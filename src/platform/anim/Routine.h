@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace eng {
 
@@ -91,5 +92,24 @@ WaitAwaiter EndOfFrame();
 /// Resumes in the first routine phase (from the next frame on) where cond() holds.
 WaitAwaiter WaitUntil(std::function<bool()> cond);
 WaitAwaiter WaitWhile(std::function<bool()> cond);
+
+// g++ 12 destroys a lambda written inside a co_await expression twice, so a
+// capture that owns something (a shared_ptr, a string) is released twice.
+// Conditions written in place may capture only pointers, `this` and plain
+// values; anything else goes into a named std::function first.
+template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>> && std::is_invocable_r_v<bool, F&>)
+WaitAwaiter WaitUntil(F&& cond) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "a wait condition written in a co_await may capture only pointers, this and plain values");
+    return WaitUntil(std::function<bool()>(std::forward<F>(cond)));
+}
+template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>> && std::is_invocable_r_v<bool, F&>)
+WaitAwaiter WaitWhile(F&& cond) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "a wait condition written in a co_await may capture only pointers, this and plain values");
+    return WaitWhile(std::function<bool()>(std::forward<F>(cond)));
+}
 
 } // namespace eng

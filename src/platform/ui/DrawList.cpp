@@ -162,6 +162,7 @@ struct Entry {
     const SpriteRenderer* sprite = nullptr;
     Affine world{};
     const ParticleSystem* particles = nullptr;
+    const Graphic* graphic = nullptr; ///< an image or text on a world object (no canvas)
 };
 
 void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay) {
@@ -174,6 +175,10 @@ void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEn
     Affine m = parent * o->transform.LocalMatrix();
     if (const SpriteRenderer* s = parts.sprite; s && s->enabled())
         cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
+    // A UI graphic placed on a world object is laid out in layout units on
+    // that object: labels on floors, signs in the scenery.
+    if (const Graphic* g = parts.graphic; g && g->enabled())
+        cameraEntries.push_back({parts.sprite ? parts.sprite->sortingOrder : 0, nullptr, nullptr, m, nullptr, g});
     if (auto* ps = o->GetComponent<ParticleSystem>(); ps && ps->enabled() && !ps->Particles().empty())
         cameraEntries.push_back({parts.sprite ? parts.sprite->sortingOrder : 0, nullptr, nullptr, m, ps});
     for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay);
@@ -228,6 +233,14 @@ void DrawList::Build(const World& world, const Camera* camera) {
     for (const Entry& e : cameraEntries) {
         if (e.canvas) walk.Walk(e.canvas->gameObject(), Affine{}, Screen::CanvasSize(), 1, false, {}, true);
         else if (camera && e.particles) EmitParticles(m_items, DrawLayer::Camera, *e.particles, worldToPixel * e.world, 1, false, {});
+        else if (camera && e.graphic) {
+            const GameObject* o = e.graphic->gameObject();
+            UiParts parts = UiParts::Of(o);
+            // Without a rect a world label gets a box wide enough for a line of text.
+            LayoutRect r = parts.rect ? RectTransform::RectFor(parts.rect, {0, 0}) : LayoutRect{-500, -100, 1000, 200};
+            Affine layoutToWorld = e.world * Affine{0.01f, 0, 0, 0.01f, 0, 0};
+            walk.Emit(o, *e.graphic, nullptr, e.world, worldToPixel * layoutToWorld, r, 1, false, {});
+        }
         else if (camera) EmitSprite(m_items, e, worldToPixel);
     }
     m_cameraCount = m_items.size();

@@ -20,7 +20,8 @@ const WebResult& WebRequest::Result() const {
 }
 
 WaitAwaiter WebRequest::Wait() const {
-    return WaitUntil([s = m_state] { return !s || s->done; });
+    // Built here, outside any co_await, so the shared state may be captured.
+    return WaitUntil(std::function<bool()>([s = m_state] { return !s || s->done; }));
 }
 
 void WebRequest::OnDone(std::function<void(const WebResult&)> fn) const {

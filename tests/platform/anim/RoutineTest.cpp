@@ -191,3 +191,18 @@ TEST_F(RoutineFixture, WaitUntilIsCheckedFromTheNextFrame) {
     Frame();
     EXPECT_TRUE(resumed);
 }
+
+TEST_F(RoutineFixture, AConditionThatOwnsStateKeepsItsCountAcrossTheWait) {
+    auto state = std::make_shared<bool>(false);
+    struct Local {
+        static Routine Wait(std::shared_ptr<bool> s) {
+            std::function<bool()> done = [s] { return *s; };
+            co_await WaitUntil(done);
+        }
+    };
+    h->StartRoutine(Local::Wait(state));
+    Frame();
+    *state = true;
+    Frame();
+    EXPECT_EQ(state.use_count(), 1) << "every copy the routine took is released once";
+}

@@ -68,3 +68,26 @@ TEST(ParticleSystem, LiveParticlesAreDrawnWhereTheirEmitterIs) {
     list.Build(w);
     EXPECT_TRUE(list.Items().empty());
 }
+
+#include "platform/ui/Text.h"
+
+TEST(WorldLabels, ATextOnAWorldObjectIsDrawnAtItsPlace) {
+    Screen::Set(540, 1170);
+    World w;
+    w.CreateObject("MainCamera")->AddComponent<Camera>();
+    GameObject* label = w.CreateObject("LevelText");
+    label->transform.localPosition = {1.5f, 0.5f};
+    auto* t = label->AddComponent<Text>();
+    t->text = "12";
+    t->fontSize = 60;
+    DrawList list;
+    list.Build(w);
+    ASSERT_EQ(list.Items().size(), 1u);
+    const auto& it = list.Items()[0];
+    EXPECT_EQ(it.kind, DrawItem::Kind::Text);
+    float ppu = 1170.f / 22.72f; // pixels per world unit
+    Vec2 centre = (it.corners[0] + it.corners[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, 270 + 1.5f * ppu, 0.5f);
+    EXPECT_NEAR(centre.y, 585 - 0.5f * ppu, 0.5f);
+    EXPECT_NEAR(it.text.fontSize, 60 * ppu / 100, 0.01f) << "layout units are hundredths of a world unit";
+}
