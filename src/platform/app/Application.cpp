@@ -194,10 +194,10 @@ void Application::Frame() {
     Web::Poll();
     SceneManager::Update(*m_world);
     float dt = m_options.frameTime;
-    m_drawThisFrame = !m_options.headless || m_options.renderEveryFrame;
     m_world->Step(dt);
     AudioSystem::Update(m_world->clock.unscaledDeltaTime);
-    if (m_drawThisFrame) Draw();
+    // Headless frames are drawn only when a picture is asked for.
+    if (!m_options.headless || m_options.renderEveryFrame) Draw();
 }
 
 void Application::Draw() { m_devices->scene->Draw(*m_world); }

@@ -92,7 +92,6 @@ private:
     bool m_sdl = false;
     bool m_quit = false;
     bool m_paused = false;
-    bool m_drawThisFrame = false;
     int m_exitCode = 0;
 };
 

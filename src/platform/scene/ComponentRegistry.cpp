@@ -145,7 +145,7 @@ void FieldReader::Ref(const std::string& key, Handle<GameObject>& out) {
     RefWith(key, [&out](GameObject* g) { out = Handle<GameObject>(g); return true; }, "object");
 }
 
-void FieldReader::RefListWith(const std::string& key, size_t, std::function<bool(size_t, GameObject*)> assign) {
+void FieldReader::RefListWith(const std::string& key, std::function<bool(size_t, GameObject*)> assign) {
     if (!Has(key)) return;
     const auto& v = m_fields[key];
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of paths");
@@ -161,7 +161,7 @@ void FieldReader::RefListWith(const std::string& key, size_t, std::function<bool
 }
 
 void FieldReader::Ref(const std::string& key, std::vector<Handle<GameObject>>& out) {
-    RefListWith(key, 0, [&out](size_t i, GameObject* g) {
+    RefListWith(key, [&out](size_t i, GameObject* g) {
         if (out.size() <= i) out.resize(i + 1);
         out[i] = Handle<GameObject>(g);
         return true;

@@ -62,7 +62,7 @@ public:
     }
     template <class T>
     void Ref(const std::string& key, std::vector<Handle<T>>& out) {
-        RefListWith(key, out.size(), [&out](size_t i, GameObject* g) {
+        RefListWith(key, [&out](size_t i, GameObject* g) {
             if (out.size() <= i) out.resize(i + 1);
             out[i] = Handle<T>(g ? g->GetComponent<T>() : nullptr);
             return !g || out[i];
@@ -83,7 +83,7 @@ private:
 
     friend class SceneLoader;
     void RefWith(const std::string& key, std::function<bool(GameObject*)> assign, std::string what);
-    void RefListWith(const std::string& key, size_t, std::function<bool(size_t, GameObject*)> assign);
+    void RefListWith(const std::string& key, std::function<bool(size_t, GameObject*)> assign);
     GameObject* Resolve(World& world, const std::string& path, bool& ok);
     std::string Where(const std::string& key) const;
 
