@@ -1,6 +1,7 @@
 #include "play/PlayComponents.h"
 
 #include "play/AutoPlayer.h"
+#include "play/Bland.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
 #include "play/CupColor.h"
@@ -111,4 +112,5 @@ void RegisterPlayComponents(ComponentRegistry& r) {
     r.Register<CupColor>("CupColor");
     r.Register<AutoPlayer>("AutoPlayer");
     r.Register<DarkAreaBar>("DarkAreaBar");
+    r.Register<Bland>("Bland");
 }

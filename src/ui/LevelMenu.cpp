@@ -2,7 +2,29 @@
 
 #include "platform/Log.h"
 
+#include <map>
 #include <string>
+
+namespace {
+std::map<std::string, LevelMenu::SceneryRoutine>& SceneryRoutines() {
+    static std::map<std::string, LevelMenu::SceneryRoutine> routines;
+    return routines;
+}
+} // namespace
+
+void LevelMenu::RegisterSceneryRoutine(const std::string& name, SceneryRoutine make) {
+    SceneryRoutines()[name] = std::move(make);
+}
+
+bool LevelMenu::StartSceneryRoutine(const std::string& name) {
+    auto it = SceneryRoutines().find(name);
+    if (it == SceneryRoutines().end()) {
+        eng::Log::Info("[LevelMenu] no scenery routine " + name);
+        return false;
+    }
+    StartRoutine(name, it->second(*this));
+    return true;
+}
 
 void LevelMenu::Awake() { instance = this; }
 void LevelMenu::OnDestroy() {
