@@ -9,6 +9,7 @@
 #include "core/GameScene.h"
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
+#include "play/AutoPlayer.h"
 #include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -62,6 +63,12 @@ eng::GameHooks MakeGameHooks() {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
             return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());
         };
+        eng::Application* app = eng::Application::Current();
+        if (app->options().autoplay) {
+            eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
+            bot->SetPersistent(true);
+            bot->AddComponent<AutoPlayer>();
+        }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };
     h.dumpState = [](nlohmann::json& dump) {

@@ -64,7 +64,25 @@ void AutoPlayer::Motion(const std::deque<Sample>& h, float& v, float& a) {
     a = (v2 - v1) / ((d1 + d2) / 2);
 }
 
+namespace {
+std::vector<std::pair<std::string, AutoPlayer::ScreenStep>>& ScreenSteps() {
+    static std::vector<std::pair<std::string, AutoPlayer::ScreenStep>> steps;
+    return steps;
+}
+} // namespace
+
+void AutoPlayer::RegisterScreenStep(const std::string& name, ScreenStep step) {
+    for (auto& [n, s] : ScreenSteps())
+        if (n == name) {
+            s = std::move(step);
+            return;
+        }
+    ScreenSteps().emplace_back(name, std::move(step));
+}
+
 void AutoPlayer::Update() {
+    for (auto& [name, step] : ScreenSteps())
+        if (step(*this)) return;
     CreateLevel* flow = CreateLevel::instance;
     if (!flow) return;
     // Outside play: go forward to the furthest unlocked level.

@@ -10,6 +10,8 @@
 #include "platform/scene/GameObject.h"
 
 #include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 class AutoPlayer final : public eng::Behaviour {
@@ -46,6 +48,14 @@ public:
     static constexpr float kLaunchDelay = 0.05f + 1.f / 60.f;
 
     void Update() override;
+
+    /// What the bot does on a screen outside play: each screen registers a
+    /// step that acts as a player going forward would (presses, closes,
+    /// declines) and returns true when it took the frame. Steps run in
+    /// registration order before anything else; a later registration under
+    /// the same name replaces the earlier one.
+    using ScreenStep = std::function<bool(AutoPlayer&)>;
+    static void RegisterScreenStep(const std::string& name, ScreenStep step);
 
 private:
     struct Sample {

@@ -14,7 +14,8 @@ bool Number(const std::string& s, T& out) {
 std::string AppOptions::Usage() {
     return "usage: tamblo [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
            "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
-           "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n";
+           "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n"
+           "              [--autoplay]\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -34,6 +35,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") o.renderEveryFrame = true;
         else if (a == "--dev-server") o.devServer = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }

@@ -22,6 +22,7 @@ struct AppOptions {
     float frameTime = 1.f / 60.f; ///< headless frame step, seconds
     bool devServer = false;       ///< serve the game's servers in-process on the loopback (the game starts it)
     std::string scene;            ///< start on this scene instead of the first (test tooling)
+    bool autoplay = false;        ///< a bot plays the game (test tooling for soak runs and demos)
 
     /// Parses argv; on error returns nothing and fills error.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
