@@ -275,6 +275,16 @@ void LevelMenu::CloseMap(int mapID, bool toLeft) {
         break;
     default: break;
     }
+    // Map 1's swinging light stops first, so that the pass below still fades
+    // it and puts it back on its record.
+    if (mapID == 0) {
+        for (const char* n : {"Map1_Light", "Map1_LightBg"})
+            if (GameObject* o = Scenery(0, n)) {
+                Tween::Kill(o);
+                o->transform.SetRotation(0);
+            }
+        if (GameObject* o = Scenery(0, "Map1_Light")) o->SetActive(false);
+    }
     auto& all = MapAll(mapID);
     auto& records = MapDataList(mapID);
     for (size_t k = 0; k < all.size(); ++k) {
@@ -290,14 +300,6 @@ void LevelMenu::CloseMap(int mapID, bool toLeft) {
         } else {
             SetRecorded(o, d);
         }
-    }
-    if (mapID == 0) {
-        for (const char* n : {"Map1_Light", "Map1_LightBg"})
-            if (GameObject* o = Scenery(0, n)) {
-                Tween::Kill(o);
-                o->transform.SetRotation(0);
-            }
-        if (GameObject* o = Scenery(0, "Map1_Light")) o->SetActive(false);
     }
     changeBg();
     if (MapGroup* g = GroupOf(mapID))

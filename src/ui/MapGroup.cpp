@@ -3,6 +3,7 @@
 #include "play/CreateLevel.h"
 #include "play/PlayDb.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -51,10 +52,14 @@ Routine MapGroup::OpenButton() {
         }
     co_await EndOfFrame();
     if (run != m_run) co_return;
-    const float gap = Buttons.empty() ? 0 : 0.3f / static_cast<float>(Buttons.size());
-    for (auto& h : Buttons) {
-        if (GameObject* b = h.Get()) Tween::Scale(b, Vec3{1, 1, 1}, {.duration = 0.5f, .ease = Ease::OutElastic});
-        co_await WaitSeconds(gap);
+    // The pops keep to a schedule from the first one, so the sweep takes
+    // 0.3 s however many buttons share a frame.
+    const double gap = Buttons.empty() ? 0 : 0.3 / static_cast<double>(Buttons.size());
+    const double start = Time::time();
+    for (size_t i = 0; i < Buttons.size(); ++i) {
+        if (GameObject* b = Buttons[i].Get()) Tween::Scale(b, Vec3{1, 1, 1}, {.duration = 0.5f, .ease = Ease::OutElastic});
+        const double due = start + gap * static_cast<double>(i + 1) - 1e-6;
+        co_await WaitUntil([due] { return Time::time() >= due; });
         if (run != m_run) co_return;
     }
     co_await WaitSeconds(0.5f);

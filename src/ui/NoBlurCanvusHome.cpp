@@ -206,6 +206,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
 
 void NoBlurCanvus::OpenHome() {
     if (GameScene::changing) return;
+    Log::Info("[NoBlurCanvus] OpenHome");
     PlayClick();
     if (GameScene* view = GameScene::instance) view->SceneStatus = GameScene::StayInScene::Home;
     StartRoutine("OpenHomeAni", OpenHomeAni());

@@ -90,6 +90,7 @@ void NoBlurCanvus::MapUp() {
 }
 
 void NoBlurCanvus::MapToUnlockMap() {
+    Log::Info("[NoBlurCanvus] MapToUnlockMap");
     PlayClick();
     GameDb& db = PlayGameDb();
     if (db.targetMapID < 1 || GameScene::changing) return;
