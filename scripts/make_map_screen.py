@@ -58,9 +58,9 @@ def lst(name, elements):
 
 SCENERY = [
     # 1 Late Night Bar
-    [obj('Map1_LightBg', 'glow', 0, 560, 760, 760, 13, pivot=MID),
-     obj('Map1_Light', 'light_cone', 0, 860, 520, 1000, 13, pivot=TOP, active=False),
-     obj('Map1_Chandelier', 'chandelier', 0, 1000, 320, 277, 1, 'y', TOP),
+    [obj('Map1_LightBg', 'glow', 0, 470, 760, 760, 13, pivot=MID),
+     obj('Map1_Light', 'light_cone', 0, 660, 520, 800, 13, pivot=TOP, active=False),
+     obj('Map1_Chandelier', 'chandelier', 0, 820, 320, 277, 1, 'y', TOP),
      obj('Map1_Table', 'bar_counter', 0, -90, 1000, 260, 7, 'y'),
      obj('Map1_Faucet', 'faucet', -300, 170, 150, 225, 13, 'y'),
      obj('Map1_Wine', 'bottle', 170, 170, 100, 283, 0, 'y'),
@@ -185,8 +185,10 @@ BG = [(18, 12, 'wall'), (12, 16, 'dunes'), (18, 12, 'wall'), None, (18, 12, 'bri
 def background_svg(m):
     top, bottom, kind = BG[m]
     t, b = PAL[m][top], PAL[m][bottom]
-    body = [f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{t}"/>'
-            f'<stop offset="1" stop-color="{b}"/></linearGradient></defs>', '<rect width="600" height="1200" fill="url(#g)"/>']
+    # Bands from the top colour to the bottom one (flat, no gradients).
+    body = [f'<rect width="600" height="1200" fill="{t}"/>']
+    body += [f'<rect y="{300 + i * 90}" width="600" height="{900 - i * 90}" fill="{b}" fill-opacity="{0.12 + i * 0.06:.2f}"/>'
+             for i in range(5)]
     light = PAL[m][17]
     if kind == 'wall':
         body += [f'<rect x="{x}" y="0" width="40" height="1200" fill="{light}" fill-opacity="0.12"/>' for x in range(20, 600, 120)]
@@ -272,12 +274,15 @@ def map_page(m, menu_fields):
     buttons = [level_button(FIRST_LEVEL[m] + i, i == n - 1, *places[i], m) for i in range(n)]
     menu_fields[f'SceneryRoot{m}'] = page + '/Scenery'
     menu_fields[f'Map{m + 1}_All'] = all_paths
-    return {'name': f'Map{m}', 'active': False, 'rect': dict(STRETCH),
+    # The begin map is pinned at world 0 on the home screen, where the map
+    # interface sits 200 units higher; every map root rests there, and its
+    # content is authored for the map screen.
+    return {'name': f'Map{m}', 'active': False, 'rect': dict(STRETCH, anchored=[0, -200]),
             'components': [{'type': 'MapGroup', 'thisGroupNumber': FIRST_LEVEL[m], 'GroupId': m,
                             'ButtonGroup': './ButtonGroup',
                             'Buttons': [f'./ButtonGroup/Level{i}' for i in range(n)]}],
-            'children': [{'name': 'Scenery', 'rect': dict(STRETCH), 'children': scenery},
-                         {'name': 'ButtonGroup', 'rect': dict(STRETCH), 'children': buttons}]}
+            'children': [{'name': 'Scenery', 'rect': dict(STRETCH, anchored=[0, 200]), 'children': scenery},
+                         {'name': 'ButtonGroup', 'rect': dict(STRETCH, anchored=[0, 200]), 'children': buttons}]}
 
 
 def level_menu_board():
