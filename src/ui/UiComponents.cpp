@@ -2,8 +2,8 @@
 
 #include "ui/LevelMenu.h"
 #include "ui/LiqueurCollection.h"
-#include "ui/MapGroup.h"
 #include "ui/MapSceneryAni.h"
+#include "ui/MapGroup.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/TopAni.h"
 
