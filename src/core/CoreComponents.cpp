@@ -72,13 +72,8 @@ void RegisterCoreComponents(eng::ComponentRegistry& registry) {
     registry.Register<OptionBoard>("OptionBoard", [](OptionBoard& c, eng::FieldReader& f) {
         f.Ref("TheBoard", c.TheBoard);
         f.Ref("OptionBlockItem", c.OptionBlockItem);
-        std::vector<eng::Handle<eng::GameObject>> mute, music;
-        f.Ref("MuteButton", mute);
-        f.Ref("MusicMuteButton", music);
-        for (size_t i = 0; i < 2; ++i) {
-            if (i < mute.size()) c.MuteButton[i] = mute[i];
-            if (i < music.size()) c.MusicMuteButton[i] = music[i];
-        }
+        f.Ref("MuteButton", c.MuteButton);
+        f.Ref("MusicMuteButton", c.MusicMuteButton);
         f.Ref("RateUsButton", c.RateUsButton);
         f.Ref("CreditsPanel", c.CreditsPanel);
     });

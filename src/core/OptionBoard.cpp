@@ -32,6 +32,10 @@ GameDb* Saved() {
 void Show(const Handle<GameObject>& o, bool on) {
     if (GameObject* g = o.Get()) g->SetActive(on);
 }
+/// One of a toggle's two faces; a layout with fewer leaves it alone.
+void Show(const std::vector<Handle<GameObject>>& faces, size_t i, bool on) {
+    if (i < faces.size()) Show(faces[i], on);
+}
 } // namespace
 
 void OptionBoard::Awake() { instance = this; }
@@ -197,32 +201,32 @@ void OptionBoard::CloseCredit() {
 void OptionBoard::Mute() {
     if (GameScene::changing) return;
     if (Audios* a = Pool()) a->SetSFXVolume(0);
-    Show(MuteButton[0], false);
-    Show(MuteButton[1], true);
+    Show(MuteButton, 0, false);
+    Show(MuteButton, 1, true);
 }
 
 void OptionBoard::UnMute() {
     if (GameScene::changing) return;
     Click();
     if (Audios* a = Pool()) a->SetSFXVolume(1);
-    Show(MuteButton[0], true);
-    Show(MuteButton[1], false);
+    Show(MuteButton, 0, true);
+    Show(MuteButton, 1, false);
 }
 
 void OptionBoard::MusicMute() {
     if (GameScene::changing) return;
     Click();
     if (Audios* a = Pool()) a->SetBGMVolume(0);
-    Show(MusicMuteButton[0], false);
-    Show(MusicMuteButton[1], true);
+    Show(MusicMuteButton, 0, false);
+    Show(MusicMuteButton, 1, true);
 }
 
 void OptionBoard::MusicUnMute() {
     if (GameScene::changing) return;
     Click();
     if (Audios* a = Pool()) a->SetBGMVolume(0.4f);
-    Show(MusicMuteButton[1], false);
-    Show(MusicMuteButton[0], true);
+    Show(MusicMuteButton, 1, false);
+    Show(MusicMuteButton, 0, true);
 }
 
 void OptionBoard::FB() {

@@ -11,7 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
-#include <array>
+#include <vector>
 #include <functional>
 
 class OptionBoard final : public eng::Behaviour {
@@ -31,9 +31,9 @@ public:
     eng::Handle<eng::GameObject> TheBoard;
     eng::Handle<eng::GameObject> OptionBlockItem;
     /// [0] shown while effects sound, [1] while they are muted.
-    std::array<eng::Handle<eng::GameObject>, 2> MuteButton;
+    std::vector<eng::Handle<eng::GameObject>> MuteButton;
     /// [0] shown while music sounds, [1] while it is muted.
-    std::array<eng::Handle<eng::GameObject>, 2> MusicMuteButton;
+    std::vector<eng::Handle<eng::GameObject>> MusicMuteButton;
     eng::Handle<eng::GameObject> RateUsButton;
     /// The credits: a scroll view with an image.
     eng::Handle<eng::GameObject> CreditsPanel;
