@@ -81,6 +81,7 @@ GameObject* OptionBoard::CurrentMap() const {
 
 void OptionBoard::OpenBoard() {
     if (GameScene::changing) return;
+    Log::Info("[OptionBoard] OpenBoard");
     const bool newIosApp = TechMgr::Remote() ? TechMgr::Remote()->Config().IsNewIOSApp : RemoteConfig{}.IsNewIOSApp;
     if (newIosApp) Show(RateUsButton, false);
     m_inMapAtOpen = GameScene::inMap;
@@ -107,6 +108,7 @@ Routine OptionBoard::OpenAni() {
 
 void OptionBoard::CloseBoard() {
     if (GameScene::changing) return;
+    Log::Info("[OptionBoard] CloseBoard");
     if (GameScene::instance)
         GameScene::instance->SceneStatus = m_inMapAtOpen ? GameScene::StayInScene::Map : GameScene::StayInScene::Game;
     Click();
@@ -135,6 +137,7 @@ Routine OptionBoard::CloseAni() {
 
 void OptionBoard::OpenCredit() {
     if (GameScene::changing) return;
+    Log::Info("[OptionBoard] OpenCredit");
     if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::Credits;
     Click();
     GameScene::changing = true;
@@ -175,6 +178,7 @@ void OptionBoard::OpenCredit() {
 
 void OptionBoard::CloseCredit() {
     if (GameScene::changing) return;
+    Log::Info("[OptionBoard] CloseCredit");
     if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::OptionBoard;
     Click();
     GameScene::changing = true;
