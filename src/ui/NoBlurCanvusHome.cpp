@@ -53,8 +53,6 @@ void NoBlurCanvus::PlayClick() {
 
 void NoBlurCanvus::Awake() {
     if (::Audios* a = Sound()) a->PlayBgm(a->MapBGM, true);
-    // The home screen opens blurred.
-    Bland::Raise(&m_homeBlur);
     GameDb& db = PlayGameDb();
     if (db.preGame) {
         db.preGame = false;
@@ -79,6 +77,8 @@ int NoBlurCanvus::BeginMap(int unlockedLevel, std::span<const int> bossPlace) {
 Routine NoBlurCanvus::StartAni() {
     co_await EndOfFrame();
     GameScene::changing = true;
+    // The home screen opens blurred (unless its panel was put away).
+    if (BlandButton && BlandButton->activeInHierarchy()) Bland::Raise(&m_homeBlur);
     GameDb& db = PlayGameDb();
     int m = std::clamp(BeginMap(db.UnlockedLevel, db.BossPlace), 0, Tuner::MapCount - 1);
     chooseBeginMap(m);

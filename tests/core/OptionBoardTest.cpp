@@ -8,6 +8,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/ScrollRect.h"
 #include "play/Bland.h"
+#include "ui/NoBlurCanvus.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,10 @@ struct Board {
     OptionBoard* b = nullptr;
 
     explicit Board(bool onMap) {
-        g.Frames(2);
+        // Off the home screen (its intro, then the tap), which holds a blur of its own.
+        g.Seconds(1.2f);
+        if (NoBlurCanvus* home = NoBlurCanvus::instance) home->CloseHome();
+        g.Seconds(1);
         b = OptionBoard::instance;
         if (!b) throw std::runtime_error("no options board in the game scene");
         GameScene::changing = false;

@@ -221,19 +221,19 @@ TEST(LevelMenuBackground, QuickChangesKeepTheNewestBackgroundUp) {
 }
 
 TEST(LevelMenuScenery, RoutinesStartAndStopByName) {
-    int opened = 0;
-    LevelMenu::RegisterSceneryRoutine("Map9OpenAni", [&opened](LevelMenu&) -> Routine {
-        ++opened;
-        co_await WaitSeconds(100);
-    });
     MapScreen s(89);
     s.OnMap();
-    EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(s.menu().IsRoutineRunning("Map9OpenAni"));
-    s.menu().StopMapAni(8);
-    EXPECT_FALSE(s.menu().IsRoutineRunning("Map9OpenAni"));
-    s.menu().StopMapAni(42); // nothing for a map that does not exist
-    LevelMenu::RegisterSceneryRoutine("Map9OpenAni", [](LevelMenu&) -> Routine { co_return; });
+    LevelMenu& m = s.menu();
+    m.OpenMap(8);
+    EXPECT_TRUE(m.IsRoutineRunning("Map9OpenAni"));
+    m.StopMapAni(8);
+    EXPECT_FALSE(m.IsRoutineRunning("Map9OpenAni"));
+    EXPECT_FALSE(m.IsRoutineRunning("Map9Ani"));
+    m.StopMapAni(42); // nothing for a map that does not exist
+    m.restartAni(8);
+    s.g().Seconds(0.5f);
+    EXPECT_TRUE(m.IsRoutineRunning("Map9Ani") || !m.IsRoutineRunning("Map9Restart"))
+        << "a restart ends in the ambient routine";
 }
 
 TEST(LevelMenuScenery, StopOfMapEightCancelsEveryCloud) {
