@@ -13,17 +13,5 @@ void NoBlurCanvus::OnDestroy() {
 
 void NoBlurCanvus::OpenHome() { Asked("OpenHome"); }
 void NoBlurCanvus::MapToUnlockMap() { Asked("MapToUnlockMap"); }
-eng::Routine NoBlurCanvus::openJohnOrFB(int JohnID, int FBPostId) {
-    Asked("openJohnOrFB");
-    (void)JohnID;
-    FBButtonID = FBPostId;
-    co_return;
-}
-void NoBlurCanvus::closeJohnOrFB() { Asked("closeJohnOrFB"); }
-eng::Routine NoBlurCanvus::MapPassAni() {
-    Asked("MapPassAni");
-    co_return;
-}
-void NoBlurCanvus::MapUpAndUnlockNoShare() { Asked("MapUpAndUnlockNoShare"); }
 void NoBlurCanvus::LeftRightButtonIn() { Asked("LeftRightButtonIn"); }
 void NoBlurCanvus::LeftRightButtonOut() { Asked("LeftRightButtonOut"); }
