@@ -59,11 +59,21 @@ void NoBlurCanvusParts::Register(ComponentRegistry& registry) {
         Bind(*canvas, f);
         if (f.Has("LiqueurRedDot")) f.Ref("LiqueurRedDot", p.LiqueurRedDot);
         if (f.Has("LiqueurRedDotText")) f.Ref("LiqueurRedDotText", p.LiqueurRedDotText);
+        if (f.Has("ShowOnMap")) f.Ref("ShowOnMap", p.ShowOnMap);
     });
 }
 
 void NoBlurCanvusParts::Awake() { HandBadges(); }
 void NoBlurCanvusParts::Start() { HandBadges(); }
+
+void NoBlurCanvusParts::Update() {
+    if (ShowOnMap.empty()) return;
+    using Status = GameScene::StayInScene;
+    const GameScene* view = GameScene::instance;
+    const bool onMap = view && (view->SceneStatus == Status::Map || view->SceneStatus == Status::LockedMap);
+    for (auto& h : ShowOnMap)
+        if (GameObject* o = h.Get(); o && o->activeSelf() != onMap) o->SetActive(onMap);
+}
 
 void NoBlurCanvusParts::HandBadges() {
     GameScene* view = GameScene::instance;

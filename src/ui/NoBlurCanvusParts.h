@@ -15,9 +15,12 @@ public:
     /// Badges of new cocktails and their number texts, for GameScene.
     std::vector<eng::Handle<eng::GameObject>> LiqueurRedDot;
     std::vector<eng::Handle<eng::GameObject>> LiqueurRedDotText;
+    /// Shown only while the map screen (or a locked map) is on top.
+    std::vector<eng::Handle<eng::GameObject>> ShowOnMap;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     static void Register(eng::ComponentRegistry& registry);
 

@@ -279,7 +279,11 @@ void TopAni::Finale() {
     if (GameObject* text = LiqueurText.Get()) Tween::Scale(text, 1.f, {.duration = 0.7f, .ease = Ease::OutElastic});
     if (GameObject* fx = FireWork.Get()) {
         fx->SetActive(true);
-        if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->Play();
+        if (auto* ps = fx->GetComponent<ParticleSystem>()) {
+            // A system without a rate is a one-shot burst.
+            if (ps->rate > 0) ps->Play();
+            else ps->Burst(ps->maxParticles > 0 ? ps->maxParticles : 60);
+        }
     }
 }
 
