@@ -79,8 +79,15 @@ void SetOffsetMin(GameObject* o, Vec2 offsetMin) {
     rt->SetAnchoredPosition({offsetMin.x + rt->sizeDelta.x * rt->pivot.x, offsetMin.y + rt->sizeDelta.y * rt->pivot.y});
 }
 
+/// Resizes a board; its children keep their places relative to their anchors.
 void SetHeight(GameObject* o, float height) {
-    if (auto* rt = o ? o->GetComponent<RectTransform>() : nullptr) rt->sizeDelta.y = height;
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    std::vector<std::pair<RectTransform*, Vec2>> kept;
+    for (GameObject* child : o->Children())
+        if (auto* c = child->GetComponent<RectTransform>()) kept.emplace_back(c, c->AnchoredPosition());
+    rt->sizeDelta.y = height;
+    for (auto& [c, anchored] : kept) c->SetAnchoredPosition(anchored);
 }
 
 void PlaceAt(GameObject* o, Vec3 world) {
