@@ -2,6 +2,7 @@
 
 #include "ui/LevelMenu.h"
 #include "ui/LiqueurCollection.h"
+#include "ui/MapSceneryAni.h"
 #include "ui/MapGroup.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/NoBlurCanvusParts.h"
@@ -10,6 +11,7 @@
 #include "ui/TopAni.h"
 
 void RegisterUiComponents(eng::ComponentRegistry& registry) {
+    MapSceneryAni::Register();
     registry.Register<NoBlurCanvus>("NoBlurCanvus", [](NoBlurCanvus& c, eng::FieldReader& f) {
         f.Ref("MainCamera", c.MainCamera);
         f.Ref("ReviveGroup", c.ReviveGroup);
