@@ -103,6 +103,10 @@ Routine LiqueurCollection::openLiqueur(int target) {
 
 void LiqueurCollection::closeLiqueurCollection() {
     if (GameScene::changing) return;
+    if (!m_open) {
+        Log::Info("[LiqueurCollection] closeLiqueurCollection: the board is not open");
+        return;
+    }
     GameScene::changing = true;
     PanelLook::PlaySfx(&Audios::ButtonClick);
     Handle<LiqueurCollection> self(this);

@@ -109,6 +109,7 @@ private:
     void GoOnToNextLevel();
     void OpenLink(const std::string& url);
     void SlideToNextMap(int n);
+    bool m_panelOpen = false;
     bool m_postCardWaiting = false;
     bool m_postCardClosing = false;
 };

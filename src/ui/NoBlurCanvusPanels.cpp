@@ -139,6 +139,7 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     }
     co_await EndOfFrame();
     SetStatus(Status::JohnOrFB);
+    m_panelOpen = true;
     GameScene::changing = true;
     GameScene::inMap = false;
     if (JohnID == 2) PanelLook::Show(CloseJohnButton.Get());
@@ -241,6 +242,11 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
 
 void NoBlurCanvus::closeJohnOrFB() {
     if (GameScene::changing) return;
+    if (!m_panelOpen) {
+        Log::Info("[NoBlurCanvus] closeJohnOrFB: no panel is open");
+        return;
+    }
+    m_panelOpen = false;
     GameScene::changing = true;
     Handle<NoBlurCanvus> self(this);
     auto with = [self](void (*fn)(NoBlurCanvus&)) {

@@ -134,3 +134,11 @@ TEST_F(CollectionTest, ShotOfTheCollection) {
     Seconds(2);
     Shot("collection.png");
 }
+
+TEST_F(CollectionTest, ClosingABoardThatIsNotOpenDoesNothing) {
+    GameScene::instance->SceneStatus = Status::Collection;
+    c->closeLiqueurCollection();
+    EXPECT_FALSE(GameScene::changing);
+    Seconds(1);
+    EXPECT_EQ(Now(), Status::Collection);
+}

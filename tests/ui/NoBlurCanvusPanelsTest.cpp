@@ -228,3 +228,11 @@ TEST_F(PanelsTest, ShotOfTheFirstCocktailPanel) {
     Seconds(0.5f);
     Shot("panel_john.png");
 }
+
+TEST_F(PanelsTest, ClosingWithNoPanelOpenDoesNothing) {
+    GameScene::instance->SceneStatus = Status::JohnOrFB;
+    canvas->closeJohnOrFB();
+    EXPECT_FALSE(GameScene::changing);
+    Seconds(1);
+    EXPECT_EQ(Now(), Status::JohnOrFB);
+}
