@@ -7,6 +7,9 @@
 #include "ui/MapScreenBot.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/NoBlurCanvusButton.h"
+#include "ui/NoBlurCanvusParts.h"
+#include "ui/PanelBot.h"
+#include "ui/PanelButton.h"
 #include "ui/TopAni.h"
 
 void RegisterUiComponents(eng::ComponentRegistry& registry) {
@@ -28,7 +31,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
         f.Ref("BlockText", c.BlockText);
         f.Read("changeSpeed", c.changeSpeed);
     });
-    registry.Register<LiqueurCollection>("LiqueurCollection");
     registry.Register<LevelMenu>("LevelMenu", [](LevelMenu& c, eng::FieldReader& f) {
         std::vector<std::string> sprites;
         f.Read("MapBgSprite", sprites);
@@ -58,5 +60,24 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
     registry.Register<NoBlurCanvusButton>("NoBlurCanvusButton",
                                           [](NoBlurCanvusButton& c, eng::FieldReader& f) { f.Read("call", c.call); });
     MapScreenBot::Register();
-    registry.Register<TopAni>("TopAni", [](TopAni& c, eng::FieldReader& f) { f.Read("CocktailType", c.CocktailType); });
+    registry.Register<LiqueurCollection>("LiqueurCollection", [](LiqueurCollection& c, eng::FieldReader& f) {
+        f.Ref("CollectionBoard", c.CollectionBoard);
+        f.Ref("LiqueurButton", c.LiqueurButton);
+        f.Ref("LiqueurImage", c.LiqueurImage);
+        f.Ref("BlankLiqueurImage", c.BlankLiqueurImage);
+    });
+    registry.Register<TopAni>("TopAni", [](TopAni& c, eng::FieldReader& f) {
+        f.Read("CocktailType", c.CocktailType);
+        f.Ref("CupImage", c.CupImage);
+        f.Ref("LiqueurText", c.LiqueurText);
+        f.Ref("FireWork", c.FireWork);
+        f.Ref("Liqueur", c.Liqueur);
+        f.Ref("Item", c.Item);
+    });
+    // Panels, postcard and collection: their templates' parts, their buttons,
+    // the level ball's win hook and the bot's steps.
+    NoBlurCanvusParts::Register(registry);
+    registry.Register<PanelButton>("PanelButton", [](PanelButton& c, eng::FieldReader& f) { f.Read("call", c.call); });
+    TopAni::HookLevelBall();
+    PanelBot::Register();
 }
