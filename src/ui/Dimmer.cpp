@@ -6,20 +6,27 @@
 #include "platform/ui/UiTween.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace eng;
 
 namespace {
-std::vector<const void*>& Owners() {
-    static std::vector<const void*> owners;
-    return owners;
+/// Owners per board: a board goes off only when its own owners are gone, so
+/// the home screen's tint and the shared dimmer never switch each other off.
+std::map<const GameObject*, std::vector<const void*>>& Boards() {
+    static std::map<const GameObject*, std::vector<const void*>> boards;
+    return boards;
+}
+
+bool Holds(const std::vector<const void*>& owners, const void* owner) {
+    return std::find(owners.begin(), owners.end(), owner) != owners.end();
 }
 } // namespace
 
 void Dimmer::Show(GameObject* board, const void* owner, ShowDef def) {
-    auto& owners = Owners();
-    if (std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+    auto& owners = Boards()[board];
+    if (!Holds(owners, owner)) owners.push_back(owner);
     if (!board) return;
     board->SetActive(true);
     auto* image = board->GetComponent<Image>();
@@ -31,13 +38,14 @@ void Dimmer::Show(GameObject* board, const void* owner, ShowDef def) {
 }
 
 void Dimmer::Hide(GameObject* board, const void* owner, HideDef def) {
-    auto& owners = Owners();
+    auto& owners = Boards()[board];
     owners.erase(std::remove(owners.begin(), owners.end(), owner), owners.end());
     if (board && owners.empty()) {
         if (auto* image = board->GetComponent<Image>()) {
             Handle<GameObject> b(board);
-            Tween::Fade(image, 0, {.duration = def.duration, .ease = def.ease, .onComplete = [b] {
-                                       if (GameObject* o = b.Get(); o && Owners().empty()) o->SetActive(false);
+            const GameObject* key = board;
+            Tween::Fade(image, 0, {.duration = def.duration, .ease = def.ease, .onComplete = [b, key] {
+                                       if (GameObject* o = b.Get(); o && !HeldOn(key)) o->SetActive(false);
                                    }});
         } else {
             board->SetActive(false);
@@ -50,8 +58,20 @@ void Dimmer::Hide(GameObject* board, const void* owner, HideDef def) {
 }
 
 bool Dimmer::HeldBy(const void* owner) {
-    auto& owners = Owners();
-    return std::find(owners.begin(), owners.end(), owner) != owners.end();
+    for (const auto& [board, owners] : Boards())
+        if (Holds(owners, owner)) return true;
+    return false;
 }
-bool Dimmer::Held() { return !Owners().empty(); }
-void Dimmer::Reset() { Owners().clear(); }
+
+bool Dimmer::Held() {
+    for (const auto& [board, owners] : Boards())
+        if (!owners.empty()) return true;
+    return false;
+}
+
+bool Dimmer::HeldOn(const eng::GameObject* board) {
+    auto it = Boards().find(board);
+    return it != Boards().end() && !it->second.empty();
+}
+
+void Dimmer::Reset() { Boards().clear(); }

@@ -1,8 +1,10 @@
 #pragma once
 // The full-screen dimmer (NoBlurCanvus::BlandBoard) is shared by every
-// overlay. Each overlay shows and hides it under its own owner token: a hide
-// only fades the board and switches it off when no other owner still holds
-// it, so an overlay that closes late never turns off another one's dimmer. A
+// overlay; the home screen's tint (NoBlurCanvus::BlandButton) is a board of
+// its own. Each overlay shows and hides a board under its own owner token: a
+// hide only fades the board and switches it off when no other owner still
+// holds that board, so an overlay that closes late never turns off another
+// one's dimmer. A
 // hide's completion is a delayed call on the board's parent, so a later show
 // (which cancels the board's fades) never drops it.
 #include "platform/Math.h"
@@ -38,8 +40,12 @@ public:
     /// Releases `owner`; fades the board out and switches it off only when no
     /// owner is left.
     static void Hide(eng::GameObject* board, const void* owner, HideDef def);
+    /// `owner` holds some board.
     static bool HeldBy(const void* owner);
+    /// Some owner holds some board.
     static bool Held();
+    /// Some owner holds `board`.
+    static bool HeldOn(const eng::GameObject* board);
     /// Forgets every owner (a new world in tests).
     static void Reset();
 };

@@ -146,20 +146,17 @@ public:
     /// The postcard file in the data folder.
     static constexpr const char* PostCardFile = "/Screenshot.png";
 
-    /// Hooks of neighbouring work: the level play's tick effect on a level
-    /// button, and the map screen's slide from map n - 1 to map n. Unset, the
-    /// tick only pops the button and the slide moves the map roots itself.
-    static inline std::function<void(eng::GameObject* button, bool ifBoss)> createEffect;
-    static inline std::function<void(int n)> SlideToMap;
-
 private:
     static void PlayClick();
-    void FinishMapChange(int t, int closing, bool toLeft);
+    /// The common end of a map change onto map `t`; `arrived` runs when map t
+    /// has slid to x 0.
+    void FinishMapChange(int t, int closing, bool toLeft, std::function<void()> arrived = {});
     void MoveArrow(int side, bool in);
     /// Rest places taken at creation, so transitions go to the same places however quick.
     std::vector<float> m_titleHiddenY;
     float m_mapUIHomeY = 0;
-    /// Blur owners: the home screen and the locked-map overlay hold it apart.
+    /// Owners of the blur and of the dimmers: the home screen (its tint) and
+    /// the locked-map overlay (the shared dimmer) hold them apart.
     int m_homeBlur = 0, m_lockBlur = 0;
     /// Owner tokens of the dimmer and the blur, one per overlay.
     const void* PanelOwner() const { return &nowJohnType; }

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
+#include "ui/Dimmer.h"
 #include "ui/LevelMenu.h"
 #include "ui/LiqueurCollection.h"
 #include "ui/MapGroup.h"
@@ -77,8 +78,13 @@ int NoBlurCanvus::BeginMap(int unlockedLevel, std::span<const int> bossPlace) {
 Routine NoBlurCanvus::StartAni() {
     co_await EndOfFrame();
     GameScene::changing = true;
-    // The home screen opens blurred (unless its panel was put away).
-    if (BlandButton && BlandButton->activeInHierarchy()) Bland::Raise(&m_homeBlur);
+    // The home screen opens blurred and tinted (unless its panel was put away);
+    // it holds its tint as it stands.
+    if (BlandButton && BlandButton->activeInHierarchy()) {
+        Bland::Raise(&m_homeBlur);
+        if (auto* img = BlandButton->GetComponent<Image>())
+            Dimmer::Show(BlandButton.Get(), &m_homeBlur, {.from = img->color, .toAlpha = img->color.a, .duration = 0});
+    }
     GameDb& db = PlayGameDb();
     int m = std::clamp(BeginMap(db.UnlockedLevel, db.BossPlace), 0, Tuner::MapCount - 1);
     chooseBeginMap(m);
@@ -187,8 +193,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
                                        }});
     }
     co_await WaitSeconds(0.1f);
-    if (GameObject* b = BlandButton.Get())
-        if (auto* img = b->GetComponent<Image>()) Tween::Fade(img, 0, {.duration = 0.5f});
+    Dimmer::Hide(BlandButton.Get(), &m_homeBlur, {.duration = 0.5f, .ease = Ease::Linear});
     Bland::Lower(&m_homeBlur);
     co_await WaitSeconds(0.3f);
     if (GameObject* ui = MapUIGroup()) {
@@ -197,7 +202,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
     }
     if (MapGroup* g = GroupOf(PlayGameDb().targetMapID)) StartRoutine(g->OpenButton());
     co_await WaitSeconds(0.2f);
-    if (GameObject* b = BlandButton.Get()) b->SetActive(false);
+    if (GameObject* b = BlandButton.Get(); b && !Dimmer::HeldOn(b)) b->SetActive(false);
     if (Text* text = TextOf(TapText)) text->color = {1, 1, 1, 0};
     GameScene::inMap = true;
     GameScene::changing = false;
@@ -224,8 +229,10 @@ Routine NoBlurCanvus::OpenHomeAni() {
     co_await WaitSeconds(0.2f);
     GameScene::inMap = false;
     if (GameObject* b = BlandButton.Get()) {
-        b->SetActive(true);
-        if (auto* img = b->GetComponent<Image>()) Tween::Fade(img, 150.f / 255.f, {.duration = 0.5f});
+        auto* img = b->GetComponent<Image>();
+        Dimmer::Show(b, &m_homeBlur,
+                     {.from = img ? img->color : Color{0, 0, 0, 0}, .toAlpha = 150.f / 255.f, .duration = 0.5f,
+                      .ease = Ease::Linear});
     }
     Bland::Raise(&m_homeBlur);
     co_await WaitSeconds(0.2f);

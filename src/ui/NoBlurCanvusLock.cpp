@@ -5,6 +5,7 @@
 #include "levels/Tuner.h"
 #include "play/Bland.h"
 #include "play/PlayDb.h"
+#include "ui/Dimmer.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,10 +29,10 @@ void Shrink(GameObject* o) {
 } // namespace
 
 Routine NoBlurCanvus::LockMap() {
-    if (GameObject* board = BlandBoard.Get()) {
-        board->SetActive(true);
-        if (auto* img = board->GetComponent<Image>()) Tween::Fade(img, 0.7f, {.duration = 0.2f, .ease = Ease::InOutSine});
-    }
+    // The shared dimmer, held under the overlay's own owner; only its alpha changes.
+    GameObject* board = BlandBoard.Get();
+    Image* dim = board ? board->GetComponent<Image>() : nullptr;
+    Dimmer::Show(board, &m_lockBlur, {.from = dim ? dim->color : Color{0, 0, 0, 0}, .toAlpha = 0.7f});
     Bland::Raise(&m_lockBlur);
     co_await WaitSeconds(0.2f);
     GameObject* text = BlockText.Get();
@@ -45,13 +46,10 @@ Routine NoBlurCanvus::LockMap() {
 }
 
 Routine NoBlurCanvus::unLockMap() {
-    Handle<GameObject> board = BlandBoard;
-    if (GameObject* b = board.Get())
-        if (auto* img = b->GetComponent<Image>()) Tween::Fade(img, 0, {.duration = 0.2f, .ease = Ease::InOutSine});
-    if (GameObject* lock = BlockLock.Get())
-        Tween::Scale(lock, 0.f, {.duration = 0.3f, .ease = Ease::InBack, .onComplete = [board] {
-                                     if (GameObject* b = board.Get()) b->SetActive(false);
-                                 }});
+    // Another overlay may hold the dimmer too: the release switches it off
+    // only when none is left.
+    Dimmer::Hide(BlandBoard.Get(), &m_lockBlur, {.duration = 0.2f});
+    if (GameObject* lock = BlockLock.Get()) Tween::Scale(lock, 0.f, {.duration = 0.3f, .ease = Ease::InBack});
     GameObject* text = BlockText.Get();
     if (text) {
         Tween::Kill(text);

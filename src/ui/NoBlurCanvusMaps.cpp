@@ -4,6 +4,7 @@
 
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
+#include "play/EffecttRing.h"
 #include "play/PlayDb.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
@@ -103,7 +104,7 @@ void NoBlurCanvus::MapToUnlockMap() {
     FinishMapChange(db.targetMapID, old, true);
 }
 
-void NoBlurCanvus::FinishMapChange(int t, int closing, bool toLeft) {
+void NoBlurCanvus::FinishMapChange(int t, int closing, bool toLeft, std::function<void()> arrived) {
     GameObject* root = MapRoot(t);
     if (root) root->SetActive(true);
     LeftRightButtonCheck();
@@ -111,9 +112,12 @@ void NoBlurCanvus::FinishMapChange(int t, int closing, bool toLeft) {
         menu->OpenMap(t);
         menu->CloseMap(closing, toLeft);
     }
-    if (!root) return;
+    if (!root) {
+        if (arrived) arrived();
+        return;
+    }
     StartRoutine(InAnimation(root));
-    Tween::MoveX(root, 0, {.duration = changeSpeed, .ease = Ease::InOutSine});
+    Tween::MoveX(root, 0, {.duration = changeSpeed, .ease = Ease::InOutSine, .onComplete = std::move(arrived)});
 }
 
 Routine NoBlurCanvus::InAnimation(GameObject* Map) {
@@ -150,8 +154,8 @@ void NoBlurCanvus::MapButtonReset(GameObject* map) {
         GameObject* b = h.Get();
         if (!b) continue;
         if (Text* label = b->GetComponentInChildren<Text>(true)) label->gameObject()->transform.localScale = {1, 1, 1};
-        // The map pass leaves a ring under the button, named for its effect.
-        if (GameObject* ring = b->FindDeep("EffecttRing")) b->world()->Destroy(ring);
+        // The map pass leaves a ring (an EffecttRing) under the button.
+        for (EffecttRing* ring : b->GetComponentsInChildren<EffecttRing>(true)) b->world()->Destroy(ring->gameObject());
     }
 }
 

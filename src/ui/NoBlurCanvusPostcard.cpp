@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
 #include "play/Bland.h"
+#include "play/EffectlineCreater.h"
 #include "ui/Dimmer.h"
 #include "ui/LiqueurCollection.h"
 #include "ui/MapGroup.h"
@@ -62,7 +63,7 @@ void Tick(GameObject* button, bool ifBoss) {
                                     GameObject* o = b.Get();
                                     if (!o) return;
                                     PanelLook::PlaySfx(&Audios::Tick);
-                                    if (NoBlurCanvus::createEffect) NoBlurCanvus::createEffect(o, ifBoss);
+                                    if (EffectlineCreater* rings = EffectlineCreater::instance) rings->createEffect(o, ifBoss);
                                     Tween::Scale(o, 1.f, {.duration = 0.15f, .ease = Ease::InSine, .onComplete = [b] {
                                                               if (GameObject* label = PanelLook::Label(b.Get()))
                                                                   Tween::Scale(label, 0.f, {.duration = 0.15f,
@@ -248,24 +249,11 @@ void NoBlurCanvus::SlideToNextMap(int n) {
         SetStatus(Status::Map);
         GameScene::changing = false;
     };
-    if (SlideToMap) {
-        SlideToMap(n);
-        arrived();
-        return;
-    }
-    // Without the map screen's own change: bring map n in over the old one.
-    GameObject* next = MapRoot(n);
-    Handle<GameObject> old(MapRoot(n - 1));
-    LeftRightButtonIn();
-    if (!next) {
-        arrived();
-        return;
-    }
-    next->SetActive(true);
-    Tween::MoveX(next, 0, {.duration = 0.3f, .ease = Ease::InOutSine, .onComplete = [old, arrived] {
-                               if (GameObject* o = old.Get()) o->SetActive(false);
-                               arrived();
-                           }});
+    // The map screen's own change from the finished map to map n; on the
+    // way the finished map's buttons lose their ticks and rings.
+    GameObject* finished = MapRoot(n - 1);
+    FinishMapChange(n, n - 1, false, arrived);
+    if (finished) StartRoutine(OutAnimation(finished));
 }
 
 Routine NoBlurCanvus::ShareButtonAni() {

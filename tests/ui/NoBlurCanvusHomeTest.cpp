@@ -1,5 +1,6 @@
 #include "ui/NoBlurCanvus.h"
 
+#include "ui/Dimmer.h"
 #include "ui/MapScreen.h"
 
 #include <vector>
@@ -87,4 +88,29 @@ TEST(NoBlurCanvusHome, BackKeyOnTheMapReturnsHome) {
     EXPECT_TRUE(s.Find("/NoBlurCanvus/Home/BlandButton")->activeSelf());
     EXPECT_FALSE(s.canvas().LeftRightButton[1]->activeSelf());
     EXPECT_NEAR(s.canvas().TapText->transform.position().y, NoBlurCanvus::kTapTextRestY, 1e-3);
+}
+
+// The home screen's tint is a board of its own: leaving home puts it away
+// while an overlay's dimmer stays, and that dimmer's release leaves it alone.
+TEST(NoBlurCanvusHome, TheTintAndTheSharedDimmerKeepApart) {
+    MapScreen s(0);
+    s.PastIntro();
+    GameObject* tint = s.canvas().BlandButton.Get();
+    GameObject* board = s.canvas().BlandBoard.Get();
+    ASSERT_TRUE(Dimmer::HeldOn(tint));
+    int other = 0;
+    Dimmer::Show(board, &other, {});
+    s.canvas().CloseHome();
+    s.Settle();
+    EXPECT_FALSE(tint->activeSelf());
+    EXPECT_FALSE(Dimmer::HeldOn(tint));
+    EXPECT_TRUE(board->activeSelf());
+    s.Back();
+    s.Settle();
+    ASSERT_EQ(s.Status(), GameScene::StayInScene::Home);
+    Dimmer::Hide(board, &other, {});
+    s.g().Seconds(0.5f);
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_TRUE(tint->activeSelf());
+    EXPECT_NEAR(tint->GetComponent<Image>()->color.a, 150.f / 255.f, 1e-3);
 }

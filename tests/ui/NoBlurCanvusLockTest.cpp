@@ -1,5 +1,6 @@
 #include "ui/NoBlurCanvus.h"
 
+#include "ui/Dimmer.h"
 #include "ui/MapScreen.h"
 
 using namespace eng;
@@ -32,4 +33,27 @@ TEST(NoBlurCanvusLock, TwoQuickTitleChangesShowTheSecondForItsFullTime) {
     EXPECT_NEAR(c.BlockText->transform.localScale.x, 1, 0.05);
     s.g().Seconds(0.6f);
     EXPECT_FALSE(c.BlockText->activeSelf());
+}
+
+// Another overlay's dimmer (a panel over the locked map) outlives the lowering
+// of the lock overlay and goes off only with its own owner.
+TEST(NoBlurCanvusLock, LoweringLeavesAnotherOwnersDimmerOn) {
+    MapScreen s(2);
+    s.OnMap();
+    s.canvas().MapUp();
+    s.Settle();
+    GameObject* board = s.canvas().BlandBoard.Get();
+    int other = 0;
+    Dimmer::Show(board, &other, {.toAlpha = 0.5f});
+    s.g().Seconds(0.3f);
+    s.canvas().MapToUnlockMap();
+    s.g().Seconds(1.5f);
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
+    EXPECT_NEAR(s.canvas().BlockLock->transform.localScale.x, 0, 1e-4);
+    EXPECT_TRUE(board->activeSelf());
+    EXPECT_NEAR(board->GetComponent<Image>()->color.a, 0.5f, 1e-4);
+    Dimmer::Hide(board, &other, {});
+    s.g().Seconds(0.3f);
+    EXPECT_FALSE(board->activeSelf());
+    EXPECT_FALSE(Dimmer::HeldOn(board));
 }

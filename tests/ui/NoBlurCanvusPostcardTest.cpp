@@ -3,6 +3,7 @@
 #include "platform/storage/Files.h"
 #include "platform/ui/Image.h"
 #include "play/Bland.h"
+#include "play/EffecttRing.h"
 #include "ui/Dimmer.h"
 #include "ui/MapGroup.h"
 #include "ui/PanelLook.h"
@@ -83,7 +84,10 @@ TEST_F(PostcardTest, CloseMovesToTheNextMapOnce) {
     canvas->Share(); // too late: the card is leaving
     EXPECT_EQ(Db().sharePostCard[0], 0);
     ASSERT_TRUE(UntilUnlocked());
-    g->app().ScriptBack();
+    EXPECT_EQ(Now(), Status::Map);
+    // A late close (what the back key calls in the share state) moves nothing;
+    // the back key itself is the map's now.
+    canvas->MapUpAndUnlockNoShare();
     Seconds(1);
     EXPECT_EQ(Db().targetMapID, 1);
     EXPECT_EQ(Now(), Status::Map);
@@ -92,6 +96,30 @@ TEST_F(PostcardTest, CloseMovesToTheNextMapOnce) {
     EXPECT_FALSE(canvas->BlandBoard->activeSelf());
     EXPECT_FALSE(Dimmer::Held());
     EXPECT_TRUE(GameScene::instance->maps[1]->activeSelf());
+}
+
+// The close is the map screen's own change: map 2 slides in with both arrows,
+// map 1 goes, and its buttons lose the pass's ticks and rings.
+TEST_F(PostcardTest, CloseSlidesTheNextMapInAndClearsTheFinishedOne) {
+    PassMap(0);
+    ASSERT_TRUE(UntilWaiting());
+    auto* finished = GameScene::instance->maps[0]->GetComponent<MapGroup>();
+    ASSERT_NE(finished, nullptr);
+    for (auto& b : finished->Buttons) ASSERT_NE(b->GetComponentInChildren<EffecttRing>(true), nullptr);
+    canvas->MapUpAndUnlockNoShare();
+    ASSERT_TRUE(UntilUnlocked());
+    Seconds(0.5f);
+    EXPECT_FALSE(GameScene::instance->maps[0]->activeSelf());
+    GameObject* next = GameScene::instance->maps[1].Get();
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_NEAR(next->transform.position().x, 0, 1e-4f);
+    for (auto& b : finished->Buttons) {
+        if (GameObject* label = PanelLook::Label(b.Get())) {
+            EXPECT_NEAR(label->transform.localScale.x, 1, 1e-4f);
+        }
+        EXPECT_EQ(b->GetComponentInChildren<EffecttRing>(true), nullptr);
+    }
+    for (auto& arrow : canvas->LeftRightButton) EXPECT_TRUE(arrow->activeSelf());
 }
 
 TEST_F(PostcardTest, CloseAndShareWaitForTheCard) {

@@ -1,6 +1,7 @@
 #pragma once
-// The game booted in-process for the overlay tests: the canvas, the hub view
-// and the saved game at hand, stepped on the fixed clock.
+// The game booted in-process for the overlay tests, past the home screen onto
+// the map: the canvas, the hub view and the saved game at hand, stepped on the
+// fixed clock.
 #include "core/GameScene.h"
 #include "platform/scene/GameObject.h"
 #include "play/PlayDb.h"
@@ -22,11 +23,16 @@ class PanelScene : public ::testing::Test {
 protected:
     void SetUp() override {
         g = std::make_unique<eng::test::GameHarness>();
-        g->Frames(3);
+        // The game starts on the home screen, whose intro holds the input
+        // lock for about 0.7 s; the overlays open over the map, so leave home.
+        g->Seconds(1.2f);
         canvas = NoBlurCanvus::instance;
         ASSERT_NE(canvas, nullptr);
         ASSERT_NE(GameScene::instance, nullptr);
-        GameScene::changing = false;
+        ASSERT_FALSE(GameScene::changing);
+        canvas->CloseHome();
+        ASSERT_TRUE(UntilUnlocked());
+        ASSERT_EQ(Now(), Status::Map);
     }
     void TearDown() override { g.reset(); }
 
