@@ -296,7 +296,7 @@ def level_menu_board():
         c['components'][0]['sprite'] = 'ui/disc'
     mug = {'name': 'MapUIGroup', 'rect': rect(0, 200, 0, 0, anchor=(0.5, 0.5)), 'children': [
         icons, {'name': 'Maps', 'rect': dict(STRETCH), 'children': pages},
-        keep['CollectionButton'], keep['LiqueurRedDot1'], keep['BackButton']]}
+        keep['CollectionButton'], keep['BackButton']]}
     mug['rect'] = dict(STRETCH, anchored=[0, 200])
     bgs = {'name': 'Backgrounds', 'rect': dict(STRETCH), 'children': [
         {'name': 'Bg1', 'active': False, 'rect': dict(STRETCH), 'components': [{'type': 'Image', 'color': '#FFFFFF', 'sprite': 'map/bg1', 'raycastTarget': False}]},

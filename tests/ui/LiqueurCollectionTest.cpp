@@ -126,6 +126,39 @@ TEST_F(CollectionTest, TheBackKeyWaitsForTheSlideAndClosingGoesBackWhereItWasOpe
     }
 }
 
+// The map's collection button opens the board; it is shown only while the
+// map is on top, so the board and the home screen go without it.
+TEST_F(CollectionTest, TheMapsButtonOpensTheBoardAndShowsOnlyOnTheMap) {
+    const std::string path = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/CollectionButton";
+    GameObject* button = Find(path);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeInHierarchy());
+    ASSERT_TRUE(g->Press(path));
+    EXPECT_EQ(Now(), Status::Collection);
+    g->Frames(1);
+    EXPECT_FALSE(button->activeSelf());
+    ASSERT_TRUE(UntilUnlocked());
+    c->closeLiqueurCollection();
+    Seconds(1);
+    EXPECT_EQ(Now(), Status::Map);
+    EXPECT_TRUE(button->activeSelf());
+    canvas->OpenHome();
+    ASSERT_TRUE(UntilUnlocked());
+    EXPECT_EQ(Now(), Status::Home);
+    EXPECT_FALSE(button->activeSelf());
+}
+
+// The badge of the map's button counts the cocktails won and not yet seen.
+TEST_F(CollectionTest, ShotOfTheMapWithANewCocktail) {
+    Db().LiqueurOpen = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    c->collectionButtonRedDotCheck();
+    Seconds(1.5f);
+    GameObject* badge = Dot(0);
+    EXPECT_TRUE(badge->activeInHierarchy());
+    EXPECT_EQ(DotText(0), "1");
+    Shot("map_collection.png");
+}
+
 TEST_F(CollectionTest, ShotOfTheCollection) {
     if (GameObject* home = Find("/NoBlurCanvus/Home")) home->SetActive(false);
     Db().LiqueurOpen = {2, 2, 1, 2, 0, 0, 0, 0, 0};

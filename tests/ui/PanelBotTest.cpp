@@ -18,8 +18,9 @@ int RunGame(const std::string& args) {
 
 // The bot plays levels 1 to 3 (the first boss): the first cocktail is poured,
 // JOHN's panel and the postcard are closed by the bot, and map 2 comes up.
-// Disabled until the map screen and the level flow (home, level buttons,
-// returns to the map, the map pass after a boss) are on main.
+// Disabled until the level flow is on main: the bot wins levels 1 to 3 and
+// the cocktail is poured, but the flow's return to the map and its map pass
+// after a boss (which brings the postcard up) are not there yet.
 TEST(PanelBotProcess, DISABLED_AutoplayPassesTheFirstMapAndOpensMapTwo) {
     eng::test::TempDir dir;
     const auto dump = dir / "end.json";
