@@ -13,7 +13,10 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventTrigger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace eng;
 
@@ -37,12 +40,41 @@ AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
         if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx;
         if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx;
         if (y > s.apexClear) cleared = true;
+        float tl = t + kLaunchDelay;
+        float glassX = s.targetX + s.targetVX * tl + 0.5f * s.targetAX * tl * tl;
+        for (const Rim& r : s.rims) {
+            float cx = std::clamp(x, glassX + r.dx - r.halfW, glassX + r.dx + r.halfW);
+            float cy = std::clamp(y, r.y - r.halfH, r.y + r.halfH);
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < s.radius * s.radius) return {};
+        }
         if (cleared && vy < 0 && y <= s.restY) {
-            float tl = t + kLaunchDelay;
-            return {true, x, s.targetX + s.targetVX * tl + 0.5f * s.targetAX * tl * tl, t};
+            return {true, x, glassX, t};
         }
     }
     return {};
+}
+
+bool AutoPlayer::Rims(const GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf) {
+    rims.clear();
+    const float a = cup.transform.localRotation * 3.14159265f / 180.f;
+    const float c = std::cos(a), sn = std::sin(a);
+    const Vec3 at = cup.transform.position();
+    for (GameObject* child : cup.Children()) {
+        if (child->tag != "CupEdge") continue;
+        auto* box = child->GetComponent<BoxCollider2D>();
+        if (!box) continue;
+        Vec3 local = child->transform.localPosition;
+        float ox = local.x + box->offset().x, oy = local.y + box->offset().y;
+        float hw = box->size().x / 2, hh = box->size().y / 2;
+        // The box turned with the glass, bounded by an upright box.
+        Rim r{.dx = ox * c - oy * sn, .y = at.y + ox * sn + oy * c,
+              .halfW = std::fabs(hw * c) + std::fabs(hh * sn), .halfH = std::fabs(hw * sn) + std::fabs(hh * c)};
+        top = rims.empty() ? r.y + r.halfH : std::max(top, r.y + r.halfH);
+        float in = std::fabs(r.dx) - r.halfW;
+        innerHalf = rims.empty() ? in : std::min(innerHalf, in);
+        rims.push_back(r);
+    }
+    return !rims.empty();
 }
 
 void AutoPlayer::Track(std::deque<Sample>& h, double t, float x) {
@@ -103,7 +135,6 @@ void AutoPlayer::Update() {
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
-        m_lastErr = 1e9f;
     }
     double now = Time::time();
     Track(m_launchHist, now, launch->transform.position().x);
@@ -119,15 +150,19 @@ void AutoPlayer::Update() {
 
     Shot s;
     float d = kLaunchDelay;
-    s.launchX = launch->transform.position().x + lv * d;
-    s.launchY = launch->transform.position().y + GlassBall::RestHeight(*lc);
+    // The ball as it sits, carried on by its glass until it leaves.
+    const Vec3 at = ball->transform().position();
+    s.launchX = at.x + lv * d;
+    s.launchY = at.y;
     s.vx = l.vx;
     s.vy = l.vy;
     s.gravityScale = l.gravityScale;
     s.targetX = target->transform.position().x;
     s.targetVX = tv;
     s.targetAX = ta;
-    s.restY = target->transform.position().y + GlassBall::RestHeight(*tc);
+    float rimTop = 0, rimInner = 0;
+    bool rims = Rims(*target, s.rims, rimTop, rimInner);
+    s.restY = rims ? rimTop + s.radius : target->transform.position().y + GlassBall::RestHeight(*tc);
     s.apexClear = target->Parent() ? target->Parent()->transform.position().y + 3.3f : s.restY + 2.5f;
     s.fieldHalf = Tuner::screenAspect / 200;
     if (flow->CurrentLevel)
@@ -139,17 +174,22 @@ void AutoPlayer::Update() {
         }
     Outcome o = Predict(s);
     if (!o.reaches) return;
-    // Inside the glass with room to spare, at the best moment of the pass.
-    float inner = tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f;
+    // Inside the glass with room to spare, at the best moment of the pass:
+    // now, unless a shot one frame later would land closer.
+    float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    bool closing = err < m_lastErr;
-    m_lastErr = err;
-    if (err > inner * 0.6f || closing) return;
+    if (err > inner) return;
+    const float frame = 1.f / 60.f;
+    Shot later = s;
+    later.launchX += lv * frame + 0.5f * la * frame * frame;
+    later.targetX += tv * frame + 0.5f * ta * frame * frame;
+    later.targetVX += ta * frame;
+    Outcome o2 = Predict(later);
+    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     taps += 1;
     GameObject* button = nullptr;
     if (GameScene::instance && GameScene::instance->ShootButton) button = GameScene::instance->ShootButton.Get();
     else if (flow->ShootButton) button = flow->ShootButton.Get();
     if (auto* et = button ? button->GetComponent<EventTrigger>() : nullptr) et->Fire(EventTriggerType::PointerDown);
     else ball->ShootBallBasic();
-    m_lastErr = 1e9f;
 }

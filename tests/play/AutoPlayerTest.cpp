@@ -57,21 +57,23 @@ TEST(AutoPlayer, WinsTheFirstLevels) {
     }
 }
 
-// Every level can be won by timing: the bot, on a fixed seed, wins each within a bounded number of tries.
-// Off until the remaining levels (narrow and tilted glasses) are won: see docs/level-geometry.md.
-TEST(AutoPlayer, DISABLED_WinsEveryLevel) {
+// Every level can be won by timing: the bot, on a fixed seed, wins each level of a map within a
+// bounded number of tries. One case per map so the maps run side by side.
+class AutoPlayerMap : public testing::TestWithParam<int> {};
+
+TEST_P(AutoPlayerMap, WinsEveryLevel) {
     constexpr int kMaxTries = 40;
+    const int map = GetParam();
+    const int first = map == 0 ? 0 : Tuner::DefaultBossPlace[static_cast<size_t>(map - 1)] + 1;
+    const int last = Tuner::DefaultBossPlace[static_cast<size_t>(map)];
     BotRun run;
-    std::vector<std::pair<int, int>> lost;
-    for (int level = 0; level < Tuner::LevelCount; ++level) {
+    for (int level = first; level <= last; ++level) {
         PlayGameDb().UnlockedLevel = level;
-        if (PlayGameDb().GameLevel != level) CreateLevel::instance->EnterTheLevel(level);
+        CreateLevel::instance->EnterTheLevel(level);
         int tries = run.PlayUntilPast(level, kMaxTries);
-        std::printf("level %d: %d tries\n", level + 1, tries);
-        if (tries > kMaxTries) {
-            lost.push_back({level + 1, tries});
-            CreateLevel::instance->EnterTheLevel(level + 1);
-        }
+        EXPECT_LE(tries, kMaxTries) << "level " << level + 1 << " not won";
     }
-    for (auto [level, tries] : lost) ADD_FAILURE() << "level " << level << " not won in " << kMaxTries << " tries";
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount),
+                         [](const testing::TestParamInfo<int>& i) { return "Map" + std::to_string(i.param + 1); });
