@@ -15,15 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace eng;
 
 AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
     const float dt = 0.02f, g = -9.81f * s.gravityScale;
     float x = s.launchX, y = s.launchY, vx = s.vx, vy = s.vy, t = 0;
-    bool cleared = false;
+    bool cleared = false, solid = false;
     std::vector<bool> inside(s.winds.size(), false);
     for (int step = 0; step < 400; ++step) {
         // Wind reaches a ball that stayed in the zone since the last step.
@@ -37,12 +35,16 @@ AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
         x += vx * dt;
         y += vy * dt;
         t += dt;
-        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx;
-        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx;
+        // The walls take most of the sideways speed (the ice cube's bounciness).
+        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx * kWallBounce;
+        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx * kWallBounce;
         if (y > s.apexClear) cleared = true;
         float tl = t + kLaunchDelay;
-        float glassX = s.targetX + s.targetVX * tl + 0.5f * s.targetAX * tl * tl;
+        float glassX = GlassAt(s, tl);
+        if (y > s.solidY) solid = true;
+        // Below the bar the rising ball passes through glasses; only a solid one hits rims.
         for (const Rim& r : s.rims) {
+            if (!solid) break;
             float cx = std::clamp(x, glassX + r.dx - r.halfW, glassX + r.dx + r.halfW);
             float cy = std::clamp(y, r.y - r.halfH, r.y + r.halfH);
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < s.radius * s.radius) return {};
@@ -75,6 +77,31 @@ bool AutoPlayer::Rims(const GameObject& cup, std::vector<Rim>& rims, float& top,
         rims.push_back(r);
     }
     return !rims.empty();
+}
+
+float AutoPlayer::GlassAt(const Shot& s, float t) {
+    if (s.targetOmega <= 0) return s.targetX + s.targetVX * t + 0.5f * s.targetAX * t * t;
+    // A smooth sweep between the edges is a swing about the middle.
+    float w = s.targetOmega;
+    float phase = std::atan2(-s.targetVX / w, s.targetX);
+    float amp = std::hypot(s.targetX, s.targetVX / w);
+    return amp * std::cos(phase + w * t);
+}
+
+float AutoPlayer::SwingRate(const std::deque<Sample>& h) {
+    double ax = 0, xx = 0;
+    for (size_t i = 2; i < h.size(); ++i) {
+        double d1 = h[i - 1].t - h[i - 2].t, d2 = h[i].t - h[i - 1].t;
+        if (d1 <= 0 || d2 <= 0) continue;
+        double v1 = (h[i - 1].x - h[i - 2].x) / d1, v2 = (h[i].x - h[i - 1].x) / d2;
+        double a = (v2 - v1) / ((d1 + d2) / 2);
+        double x = h[i - 1].x;
+        ax += a * x;
+        xx += x * x;
+    }
+    // Too near the middle to read the swing, or no swing at all.
+    if (xx < 1.0 || ax >= 0) return 0;
+    return static_cast<float>(std::sqrt(-ax / xx));
 }
 
 void AutoPlayer::Track(std::deque<Sample>& h, double t, float x) {
@@ -135,10 +162,13 @@ void AutoPlayer::Update() {
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
+        m_targetLong.clear();
     }
     double now = Time::time();
     Track(m_launchHist, now, launch->transform.position().x);
     Track(m_targetHist, now, target->transform.position().x);
+    if (m_targetLong.empty() || m_targetLong.back().t != now) m_targetLong.push_back({now, target->transform.position().x});
+    while (m_targetLong.size() > 30) m_targetLong.pop_front();
     if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
 
     float lv, la, tv, ta;
@@ -160,10 +190,12 @@ void AutoPlayer::Update() {
     s.targetX = target->transform.position().x;
     s.targetVX = tv;
     s.targetAX = ta;
+    s.targetOmega = SwingRate(m_targetLong);
     float rimTop = 0, rimInner = 0;
     bool rims = Rims(*target, s.rims, rimTop, rimInner);
     s.restY = rims ? rimTop + s.radius : target->transform.position().y + GlassBall::RestHeight(*tc);
     s.apexClear = target->Parent() ? target->Parent()->transform.position().y + 3.3f : s.restY + 2.5f;
+    s.solidY = s.apexClear - 0.3f - 0.15f - s.radius;
     s.fieldHalf = Tuner::screenAspect / 200;
     if (flow->CurrentLevel)
         for (WindZoneScript* wz : flow->CurrentLevel->GetComponentsInChildren<WindZoneScript>()) {
@@ -182,8 +214,9 @@ void AutoPlayer::Update() {
     const float frame = 1.f / 60.f;
     Shot later = s;
     later.launchX += lv * frame + 0.5f * la * frame * frame;
-    later.targetX += tv * frame + 0.5f * ta * frame * frame;
-    later.targetVX += ta * frame;
+    later.targetX = GlassAt(s, frame);
+    later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
+    later.targetAX += 0;
     Outcome o2 = Predict(later);
     if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     taps += 1;
