@@ -7,6 +7,7 @@
 #include "play/CupColor.h"
 #include "play/DarkAreaBar.h"
 #include "play/DestroyPoint.h"
+#include "play/EffectComponents.h"
 #include "play/EnableBar.h"
 #include "play/FieldEdge.h"
 #include "play/Floor.h"
@@ -111,6 +112,5 @@ void RegisterPlayComponents(ComponentRegistry& r) {
     });
     r.Register<CupColor>("CupColor");
     r.Register<AutoPlayer>("AutoPlayer");
-    r.Register<DarkAreaBar>("DarkAreaBar");
-    r.Register<Bland>("Bland");
+    RegisterEffectComponents(r);
 }
