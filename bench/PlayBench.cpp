@@ -38,6 +38,7 @@ struct BootedGame {
             if (HomeScene* home = mgr->TheHomeScene ? mgr->TheHomeScene->GetComponent<HomeScene>() : nullptr)
                 home->SetViewActive(false);
         if (eng::GameObject* panel = app->world().Find("/NoBlurCanvus/Home")) panel->SetActive(false);
+        if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::Game;
         eng::GameObject* point = app->world().Find("/CreateLevelPoint");
         if (!point) {
             error = "no /CreateLevelPoint";

@@ -35,13 +35,15 @@ AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
         x += vx * dt;
         y += vy * dt;
         t += dt;
-        // The walls take most of the sideways speed (the ice cube's bounciness).
-        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx * kWallBounce;
-        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx * kWallBounce;
+        if (y > s.solidY) solid = true;
+        // A wall turns a passing (not yet solid) ball right round; a solid one
+        // keeps only the ice cube's bounciness.
+        const float back = solid ? kWallBounce : 1.f;
+        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx * back;
+        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx * back;
         if (y > s.apexClear) cleared = true;
         float tl = t + kLaunchDelay;
         float glassX = GlassAt(s, tl);
-        if (y > s.solidY) solid = true;
         // Below the bar the rising ball passes through glasses; only a solid one hits rims.
         for (const Rim& r : s.rims) {
             if (!solid) break;
@@ -176,6 +178,9 @@ void AutoPlayer::Update() {
     Motion(m_targetHist, tv, ta);
     // The lean a player sees: a glass tilted left (positive angle) shoots left.
     bool leansLeft = launch->transform.localRotation > 0;
+    // A glass still turning gives no clean shot: wait until it has settled.
+    const float lean = std::fabs(launch->transform.localRotation);
+    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return;
     GlassBall::Launch l = GlassBall::LaunchFor(lc->ifHigh, lc->ifNarrow, lc->ifTilt, leansLeft);
 
     Shot s;
@@ -194,8 +199,17 @@ void AutoPlayer::Update() {
     float rimTop = 0, rimInner = 0;
     bool rims = Rims(*target, s.rims, rimTop, rimInner);
     s.restY = rims ? rimTop + s.radius : target->transform.position().y + GlassBall::RestHeight(*tc);
-    s.apexClear = target->Parent() ? target->Parent()->transform.position().y + 3.3f : s.restY + 2.5f;
-    s.solidY = s.apexClear - 0.3f - 0.15f - s.radius;
+    // The ball turns solid on the next floor's bar and must rise past it.
+    GameObject* bar = target->Parent() ? target->Parent()->Find("EnableBar") : nullptr;
+    auto* barBox = bar ? bar->GetComponent<BoxCollider2D>() : nullptr;
+    if (barBox) {
+        float barY = bar->transform.position().y + barBox->offset().y;
+        s.solidY = barY - barBox->size().y / 2 - s.radius;
+        s.apexClear = s.solidY;
+    } else {
+        s.apexClear = s.restY + 2.5f;
+        s.solidY = s.apexClear - 0.75f;
+    }
     s.fieldHalf = Tuner::screenAspect / 200;
     if (flow->CurrentLevel)
         for (WindZoneScript* wz : flow->CurrentLevel->GetComponentsInChildren<WindZoneScript>()) {
