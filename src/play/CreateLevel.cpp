@@ -56,6 +56,19 @@ const char* CreateLevel::ReviveStateName(ReviveState s) {
     return "";
 }
 
+const char* CreateLevel::WinOutcomeName(WinOutcome o) {
+    switch (o) {
+    case WinOutcome::None: return "None";
+    case WinOutcome::NextLevel: return "NextLevel";
+    case WinOutcome::Map: return "Map";
+    case WinOutcome::MapWithPostCheck: return "MapWithPostCheck";
+    case WinOutcome::MapWithBartender: return "MapWithBartender";
+    case WinOutcome::MapPass: return "MapPass";
+    case WinOutcome::LastLevel: return "LastLevel";
+    }
+    return "";
+}
+
 void CreateLevel::Awake() {
     instance = this;
     // A new game in the same process starts without a level.
@@ -192,6 +205,7 @@ bool CreateLevel::PromptTestPasses() {
 
 void CreateLevel::createLevel() {
     wins += 1;
+    lastOutcome = WinOutcome::None;
     GameDb& db = PlayGameDb();
     const int before = db.UnlockedLevel;
     db.GameLevel += 1;
@@ -203,9 +217,11 @@ void CreateLevel::createLevel() {
             // A replay goes back to the map.
             FlowAudio::StopBgm();
             if (PromptTestPasses()) {
+                lastOutcome = WinOutcome::MapWithPostCheck;
                 FlowAudio::Bgm(&Audios::MapBGM, true);
                 StartRoutine(ReturnThenLikeCheck());
             } else {
+                lastOutcome = WinOutcome::Map;
                 FlowAudio::Bgm(&Audios::MapBGM, true);
                 if (NoBlurCanvus::instance) NoBlurCanvus::instance->LeftRightButtonIn();
                 StartRoutine(BackToMenu());
@@ -216,6 +232,7 @@ void CreateLevel::createLevel() {
         return;
     }
     // The last level: nothing beyond it to unlock.
+    lastOutcome = WinOutcome::LastLevel;
     db.GameLevel = Tuner::LevelCount - 1;
     if (NoBlurCanvus::instance) NoBlurCanvus::instance->LeftRightButtonIn();
     StartRoutine(BackToMenu());
@@ -229,17 +246,21 @@ Routine CreateLevel::NewUnlockChecker() {
     const bool bossWon = won >= 0 && won < static_cast<int>(Tuner::LevelList.size()) &&
                          Tuner::LevelList[static_cast<size_t>(won)].isBoss;
     if (db.GameLevel == 1) {
+        lastOutcome = WinOutcome::MapWithBartender;
         MapMusic();
         StartRoutine(BackToMenu());
         co_await WaitSeconds(1.f);
         if (NoBlurCanvus::instance) StartRoutine(NoBlurCanvus::instance->openJohnOrFB(0, 0));
     } else if (bossWon) {
+        lastOutcome = WinOutcome::MapPass;
         MapMusic();
         StartRoutine(MapLevelUp());
     } else if (PromptTestPasses()) {
+        lastOutcome = WinOutcome::MapWithPostCheck;
         MapMusic();
         StartRoutine(ReturnThenLikeCheck());
     } else {
+        lastOutcome = WinOutcome::NextLevel;
         StartRoutine("LevelUp", LevelUp());
     }
 }
@@ -251,15 +272,20 @@ Routine CreateLevel::ReturnThenLikeCheck() {
     FBLikePostCheck();
 }
 
+int CreateLevel::LikePostMap(const std::vector<int>& cut, int unlockedLevel, int gameLevel) {
+    for (size_t i = 0; i + 1 < cut.size(); ++i)
+        if (cut[i] < unlockedLevel && cut[i + 1] >= gameLevel) return static_cast<int>(i);
+    return -1;
+}
+
 void CreateLevel::FBLikePostCheck() {
     const GameDb& db = PlayGameDb();
-    const auto& cut = db.BossPlace;
-    for (size_t i = 0; i + 1 < cut.size(); ++i) {
-        if (cut[i] < db.UnlockedLevel && cut[i + 1] >= db.GameLevel) {
-            const int k = Random::Range(0, static_cast<int>(i) + 1);
-            if (NoBlurCanvus::instance) StartRoutine(NoBlurCanvus::instance->openJohnOrFB(4, k + 1));
-            return;
-        }
+    // One panel for one check, even when several maps match after a replay.
+    const int map = LikePostMap(db.BossPlace, db.UnlockedLevel, db.GameLevel);
+    if (map >= 0) {
+        const int k = Random::Range(0, map + 1);
+        if (NoBlurCanvus::instance) StartRoutine(NoBlurCanvus::instance->openJohnOrFB(4, k + 1));
+        return;
     }
     // No cocktail to post yet: the arrows that the panel's close would bring back come back now.
     if (NoBlurCanvus::instance) NoBlurCanvus::instance->LeftRightButtonIn();

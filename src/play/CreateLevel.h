@@ -92,12 +92,19 @@ public:
     static Banner BannerFor(int gameLevel, int targetMapID, bool isBoss);
 
     // ---- Completion and return (CreateLevel.cpp) ------------------------------
+    /// Where the last won level led.
+    enum class WinOutcome { None, NextLevel, Map, MapWithPostCheck, MapWithBartender, MapPass, LastLevel };
+    WinOutcome lastOutcome = WinOutcome::None;
+    static const char* WinOutcomeName(WinOutcome o);
     /// The level was won and its animation is over.
     void createLevel();
     eng::Routine NewUnlockChecker();
     /// Opens the cocktail-post panel for the first matching map; brings the
     /// map arrows back when none matches.
     void FBLikePostCheck();
+    /// The map whose cocktails the post panel draws from: the first i with
+    /// BossPlace[i] < unlocked and BossPlace[i + 1] >= gameLevel; -1 for none.
+    static int LikePostMap(const std::vector<int>& bossPlace, int unlockedLevel, int gameLevel);
     eng::Routine MapLevelUp();
     eng::Routine BackToMenu();
     /// The restart after a lost try.

@@ -223,6 +223,8 @@ void CreateLevel::OnVideoRewarded(const std::string& type, double amount) {
     if (reviveState != ReviveState::AwaitingReward) {
         Log::Info("[CreateLevel] a video reward (" + type + ", " + std::to_string(amount) +
                   ") came with no revive offer waiting for it; nothing is revived");
+        // The shown video is used up all the same; the next offer needs another.
+        LoadVideo();
         return;
     }
     reviveState = ReviveState::Reviving;
