@@ -4,6 +4,9 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using play::test::FlowScene;
 
 namespace {
@@ -198,4 +201,19 @@ TEST(CreateLevelIntro, PulseOfTheFurthestUnlockedButton) {
     EXPECT_EQ(button->transform.localScale.x, 1.f);
     s.game.Seconds(0.5f);
     EXPECT_EQ(button->transform.localScale.x, 1.f) << "its tweens are cancelled";
+}
+
+// Pictures of the banner and of the boss intro (kept with TAMBLO_KEEP_SHOTS).
+TEST(CreateLevelIntro, BannerPictures) {
+    for (int level : {2, 0}) {
+        FlowScene s;
+        s.flow().EnterTheLevel(level);
+        s.game.Seconds(level == 2 ? 1.9f : 1.2f);
+        auto png = s.game.DataDir() / "banner.png";
+        ASSERT_TRUE(s.game.app().Screenshot(png.string()));
+        EXPECT_GT(std::filesystem::file_size(png), 1000u);
+        if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+            std::filesystem::copy_file(png, std::string(keep) + "/banner_level" + std::to_string(level + 1) + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 }

@@ -9,6 +9,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using play::test::FlowScene;
 using RS = CreateLevel::ReviveState;
 
@@ -242,4 +245,16 @@ TEST(CreateLevelRevive, FallReviveBringsTheCupBack) {
     EXPECT_FALSE(GameScene::changing);
     EXPECT_FALSE(cup->ifRightFalled);
     EXPECT_FALSE(cup->Stop) << "the sweep runs again";
+}
+
+// A picture of the open offer (kept with TAMBLO_KEEP_SHOTS).
+TEST(CreateLevelRevive, PanelPicture) {
+    Revive s;
+    ASSERT_TRUE(s.OpenOffer());
+    s.game.Seconds(3);
+    auto png = s.game.DataDir() / "revive.png";
+    ASSERT_TRUE(s.game.app().Screenshot(png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+        std::filesystem::copy_file(png, std::string(keep) + "/revive_offer.png", std::filesystem::copy_options::overwrite_existing);
 }
