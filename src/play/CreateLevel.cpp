@@ -15,6 +15,7 @@
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTween.h"
@@ -227,7 +228,7 @@ void CreateLevel::createLevel() {
                 StartRoutine(BackToMenu());
             }
         } else {
-            StartRoutine(NewUnlockChecker());
+            StartRoutine("NewUnlockChecker", NewUnlockChecker());
         }
         return;
     }
@@ -248,8 +249,13 @@ Routine CreateLevel::NewUnlockChecker() {
     if (db.GameLevel == 1) {
         lastOutcome = WinOutcome::MapWithBartender;
         MapMusic();
-        StartRoutine(BackToMenu());
-        co_await WaitSeconds(1.f);
+        // The panel comes 1 s after the return starts; the lock stays on from
+        // the return's end until then, so no level is entered under the panel.
+        const double start = Time::time();
+        co_await BackToMenu();
+        GameScene::changing = true;
+        co_await WaitSeconds(std::max(0.f, 1.f - static_cast<float>(Time::time() - start)));
+        GameScene::changing = false;
         if (NoBlurCanvus::instance) StartRoutine(NoBlurCanvus::instance->openJohnOrFB(0, 0));
     } else if (bossWon) {
         lastOutcome = WinOutcome::MapPass;

@@ -189,3 +189,37 @@ TEST(CreateLevel, TestButtonsWinAndLose) {
     EXPECT_EQ(s.db().GameLevel, 4);
 }
 #endif
+
+// The bot wins level 1 entered from the map; the unlock is in the saved game
+// and survives a restart. (The run enters through EnterTheLevel: the map
+// screen's buttons call the same.)
+TEST(CreateLevel, AutoplayWinsLevelOneAndTheUnlockSurvivesARestart) {
+    eng::test::TempDir dir;
+    {
+        eng::test::GameHarness g(dir.Path(), {"--autoplay"});
+        g.Frames(2);
+        play::test::FlowOf(g);
+        GameScene::instance->SceneStatus = GameScene::StayInScene::Map;
+        GameScene::changing = false;
+        CreateLevel::instance->EnterTheLevel(0, CreateLevel::LevelButton(0));
+        CreateLevel* f = CreateLevel::instance;
+        int frames = 0;
+        while (frames < 60 * 150 && !(f->lastOutcome == CreateLevel::WinOutcome::MapWithBartender &&
+                                      !f->IsRoutineRunning("NewUnlockChecker"))) {
+            g.Frames(1);
+            ++frames;
+        }
+        ASSERT_LT(frames, 60 * 150) << "level 1 not won";
+        // The frame the panel is asked for: the return is over and the lock released.
+        EXPECT_FALSE(GameScene::changing);
+        EXPECT_EQ(g.Value("records.GameDb.UnlockedLevel"), 1);
+        EXPECT_EQ(g.Value("records.GameDb.GameLevel"), 1);
+        const std::string status = g.Value("GameScene.SceneStatus").get<std::string>();
+        EXPECT_TRUE(status == "JohnOrFB" || status == "Map") << status;
+        g.app().Quit();
+        g.Frames(1);
+    }
+    eng::test::GameHarness again(dir.Path());
+    again.Frames(2);
+    EXPECT_EQ(again.Value("records.GameDb.UnlockedLevel"), 1);
+}
