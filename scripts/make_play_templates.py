@@ -167,7 +167,10 @@ write('LuckyText', {'objects': [{'name': 'LuckyText', 'pos': [0, 2.6],
                                  'components': [sprite('play/star', [0.9, 0.9], color='#FFF16E', order=8)]}]})
 
 R = 0.45
-level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'}, {'type': 'DarkAreaBar'}], 'children': [
+DARK = ['~/DarkArea/D0', '~/DarkArea/D1', '~/DarkArea/D2']
+level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
+                                                     {'type': 'DarkAreaBar', 'DarkArea': '~/DarkArea', 'DarkAreaImage': DARK}],
+                      'children': [
     {'name': 'World', 'children': [
         {'name': 'Builder', 'pos': [0, -8.0],
          'components': [{'type': 'BuildFloors', 'SpecialText': '~/SpecialText', 'SpecialImage': '~/SpecialImage',
@@ -180,23 +183,36 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'}, {'ty
              {'type': 'GlassBall', 'World': '~/World', 'Hand': '~/World/Ball/Hand', 'GlassBallImage': '~/World/Ball/Image',
               'innerCube': '~/World/Ball/Image/Inner', 'StarPartical': 'templates/StarBurst',
               'LuckyText': 'templates/LuckyText',
-              'LightImage': [f'~/World/Ball/Light{i}' for i in range(5)]}],
+              'LightImage': [f'~/World/Ball/Light{i}' for i in range(5)],
+              'EffectBar': ['~/World/Ball/Flash0', '~/World/Ball/Flash1']}],
          'children': [{'name': f'Light{i}', 'components': [sprite('play/glow', [2.2 + 0.4 * i, 2.2 + 0.4 * i],
                                                                    color='#FFFFFF' + ('40' if i else '70'), order=1)]}
                       for i in range(5)] + [
              {'name': 'Image', 'components': [sprite('play/ice_cube', [1.0, 1.0], order=3)],
               'children': [{'name': 'Inner', 'components': [sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
              {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
-              'components': [sprite('play/hand', [0.8, 1.05], order=5)]}]},
+              'components': [sprite('play/hand', [0.8, 1.05], order=5),
+                             {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
+                              'SmokePartical': 'templates/effects/Smoke'}],
+              'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
+             # Landing flashes: pivot at the bar's foot, so the flash sweeps up the bar.
+             {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
+              'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
+              'children': [{'name': 'Bar', 'pos': [0, 1.0],
+                            'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
+             for i, x in enumerate([-1.3, 1.3])]},
     ]},
     {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
     {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
     {'name': 'DestroyPoint', 'pos': [0, -17.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
     {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
     {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
+    # The overlay starts at the marker and covers everything above it; D2 is
+    # a darker band along its lower edge, above the dark floor's slab.
     {'name': 'DarkArea', 'pos': [0, 200], 'children': [
-        {'name': f'D{i}', 'components': [sprite('', [30, 40 if i < 2 else 2], color='#000000FF', order=9)]}
-        for i in range(3)]},
+        {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
+        {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
+        {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
 ]}]}
 write('Level', level)
 

@@ -69,7 +69,14 @@ void RegisterCoreComponents(eng::ComponentRegistry& registry) {
     });
     registry.Register<GameScene>("GameScene", BindGameScene);
     registry.Register<Audios>("Audios", BindAudios);
-    registry.Register<OptionBoard>("OptionBoard");
+    registry.Register<OptionBoard>("OptionBoard", [](OptionBoard& c, eng::FieldReader& f) {
+        f.Ref("TheBoard", c.TheBoard);
+        f.Ref("OptionBlockItem", c.OptionBlockItem);
+        f.Ref("MuteButton", c.MuteButton);
+        f.Ref("MusicMuteButton", c.MusicMuteButton);
+        f.Ref("RateUsButton", c.RateUsButton);
+        f.Ref("CreditsPanel", c.CreditsPanel);
+    });
     registry.Register<HomeScene>("HomeScene", [](HomeScene& h, eng::FieldReader& f) {
         f.Ref("m_canvas", h.m_canvas);
         f.Ref("ColorObj", h.ColorObj);

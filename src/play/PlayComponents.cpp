@@ -8,6 +8,7 @@
 #include "play/CupColor.h"
 #include "play/DarkAreaBar.h"
 #include "play/DestroyPoint.h"
+#include "play/EffectComponents.h"
 #include "play/EnableBar.h"
 #include "play/FieldEdge.h"
 #include "play/Floor.h"
@@ -126,6 +127,5 @@ void RegisterPlayComponents(ComponentRegistry& r) {
                                   [](CreateLevelButton& c, FieldReader& f) { f.Read("call", c.call); });
     r.Register<CupColor>("CupColor");
     r.Register<AutoPlayer>("AutoPlayer");
-    r.Register<DarkAreaBar>("DarkAreaBar");
-    r.Register<Bland>("Bland");
+    RegisterEffectComponents(r);
 }

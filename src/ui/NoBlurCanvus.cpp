@@ -1,29 +1,5 @@
 #include "ui/NoBlurCanvus.h"
 
-#include "platform/Log.h"
-
-namespace {
-void Asked(const char* op) { eng::Log::Info(std::string("[NoBlurCanvus] ") + op + " (overlay not built yet)"); }
-} // namespace
-
-void NoBlurCanvus::Awake() { instance = this; }
 void NoBlurCanvus::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void NoBlurCanvus::OpenHome() { Asked("OpenHome"); }
-void NoBlurCanvus::MapToUnlockMap() { Asked("MapToUnlockMap"); }
-eng::Routine NoBlurCanvus::openJohnOrFB(int JohnID, int FBPostId) {
-    Asked("openJohnOrFB");
-    (void)JohnID;
-    FBButtonID = FBPostId;
-    co_return;
-}
-void NoBlurCanvus::closeJohnOrFB() { Asked("closeJohnOrFB"); }
-eng::Routine NoBlurCanvus::MapPassAni() {
-    Asked("MapPassAni");
-    co_return;
-}
-void NoBlurCanvus::MapUpAndUnlockNoShare() { Asked("MapUpAndUnlockNoShare"); }
-void NoBlurCanvus::LeftRightButtonIn() { Asked("LeftRightButtonIn"); }
-void NoBlurCanvus::LeftRightButtonOut() { Asked("LeftRightButtonOut"); }

@@ -117,7 +117,7 @@ TEST(GameProcess, AWriteSurvivesAKilledProcess) {
 TEST(GameProcess, BackKeyOnHomeQuitsWithTheSavedGameWritten) {
     TempDir dir;
     // The expect after the back key fails the run if the key did not quit.
-    Write(dir / "back.txt", "frames 5\nexpect GameScene.SceneStatus Home\nback\nframes 30\nexpect frame 99999\n");
+    Write(dir / "back.txt", "frames 60\nexpect GameScene.SceneStatus Home\nback\nframes 30\nexpect frame 99999\n");
     EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "back.txt").string()), 0);
     // The second start finds the saved game before anything writes it again.
     Write(dir / "look.txt", "frames 2\ndump " + (dir / "d.json").string() + "\nkill\n");

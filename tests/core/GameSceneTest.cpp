@@ -90,7 +90,7 @@ TEST(GameSceneBackKey, OnHomeItQuitsAndOnlyWhenNotChanging) {
 
 TEST(GameSceneBackKey, ClickyActsLikeTheKeyWithoutIt) {
     GameHarness g;
-    g.Frames(2);
+    g.Frames(60); // past the home-screen intro, which holds the input lock
     GameScene* view = GameScene::instance;
     eng::LogCapture log;
     view->SceneStatus = Status::Map;
@@ -108,7 +108,7 @@ TEST(GameSceneBackKey, ClickyActsLikeTheKeyWithoutIt) {
 
 TEST(GameSceneBackKey, AReviveOfferTakesTheBackKeyFromTheOptionsBoard) {
     GameHarness g;
-    g.Frames(2);
+    g.Frames(60); // past the home-screen intro, which holds the input lock
     GameScene* view = GameScene::instance;
     view->SceneStatus = Status::Game;
     view->BeginReviveOffer();

@@ -31,6 +31,10 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites
     s_current = this;
 }
 
+SceneRenderer::~SceneRenderer() {
+    if (s_current == this) s_current = nullptr;
+}
+
 SceneRenderer* SceneRenderer::Current() { return s_current; }
 
 void SceneRenderer::Draw(const World& world) {

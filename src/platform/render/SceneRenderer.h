@@ -25,6 +25,9 @@ public:
     using PostProcess = std::function<bool(RenderDevice&, RenderTarget& picture)>;
 
     explicit SceneRenderer(RenderDevice& device);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Draws the world as it is now and presents it.
     void Draw(const World& world);
@@ -35,6 +38,7 @@ public:
     FontCache& Fonts() { return m_fonts; }
     const DrawList& LastList() const { return m_list; }
 
+    /// The renderer drawing now; null once it is gone.
     static SceneRenderer* Current();
 
 private:

@@ -1,0 +1,80 @@
+// Pictures of the level effects as a player sees them: a dark area over the
+// upper floors, the options board over a blurred level, a lost try greyed.
+// Kept in TAMBLO_KEEP_SHOTS when it is set.
+#include "core/OptionBoard.h"
+#include "play/Bland.h"
+#include "play/DarkAreaBar.h"
+#include "play/PlayScene.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/PixelImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+using play::test::PlayScene;
+
+int FirstDarkLevel() {
+    for (size_t i = 0; i < Tuner::LevelList.size(); ++i)
+        if (Tuner::LevelList[i].ifDark) return static_cast<int>(i);
+    return -1;
+}
+
+void Keep(const std::filesystem::path& png) {
+    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+std::filesystem::path Shot(PlayScene& s, const char* name) {
+    auto png = s.game.DataDir() / name;
+    EXPECT_TRUE(s.game.app().Screenshot(png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    Keep(png);
+    return png;
+}
+} // namespace
+
+TEST(EffectsShot, LevelWithADarkArea) {
+    PlayScene s;
+    const int level = FirstDarkLevel();
+    ASSERT_GE(level, 0) << "the table has a dark level";
+    s.Enter(level);
+    s.game.Seconds(0.5f);
+    EXPECT_TRUE(DarkAreaBar::darkAreaExist) << "the builder placed the dark area";
+    Shot(s, "dark_area.png");
+}
+
+TEST(EffectsShot, OptionsBoardOverABlurredLevel) {
+    PlayScene s;
+    s.Enter(1);
+    s.game.Seconds(0.3f);
+    auto sharp = s.game.DataDir() / "sharp.png";
+    ASSERT_TRUE(s.game.app().Screenshot(sharp.string()));
+    ASSERT_NE(OptionBoard::instance, nullptr);
+    OptionBoard::instance->OpenBoard();
+    s.game.Seconds(1.0f);
+    EXPECT_EQ(Bland::downSample, 3);
+    EXPECT_EQ(Bland::iteration, 3);
+    Shot(s, "options_board_blurred.png");
+}
+
+TEST(EffectsShot, LostTryGreyed) {
+    PlayScene s;
+    s.Enter(1);
+    s.game.Frames(2);
+    s.ball().ShootBallBasic();
+    s.game.Seconds(0.2f);
+    // Drop the ball below its launch floor: the try is lost and the floors grey.
+    auto* rb = s.ball().gameObject()->GetComponent<eng::Rigidbody2D>();
+    eng::Vec3 p = s.ball().gameObject()->transform.position();
+    float slabY = s.CupAt(0)->Floor->transform.position().y;
+    s.ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
+    rb->SetVelocity({0, -1});
+    s.game.Frames(3);
+    ASSERT_TRUE(GameScene::GameOver);
+    s.game.Seconds(0.3f);
+    Shot(s, "lost_try_grey.png");
+}

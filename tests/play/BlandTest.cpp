@@ -1,0 +1,142 @@
+#include "play/Bland.h"
+
+#include "PlayScene.h"
+#include "platform/render/PostMaterial.h"
+#include "platform/scene/World.h"
+#include "ui/NoBlurCanvus.h"
+
+#include "platform/render/RenderTestSupport.h"
+
+using play::test::PlayScene;
+
+namespace {
+struct Values {
+    int radius, down, iter;
+};
+void ExpectBlur(Values v, const std::string& when) {
+    EXPECT_FLOAT_EQ(Bland::BlurRadius, float(v.radius)) << when;
+    EXPECT_EQ(Bland::downSample, v.down) << when;
+    EXPECT_EQ(Bland::iteration, v.iter) << when;
+}
+char kA, kB; // two overlays, by address
+} // namespace
+
+TEST(Bland, RaiseAndLowerStepThroughWholeNumbers) {
+    PlayScene s;
+    ASSERT_NE(Bland::instance, nullptr);
+    ASSERT_TRUE(NoBlurCanvus::instance && NoBlurCanvus::instance->MainCamera) << "the tweens run on the main camera";
+    EXPECT_FALSE(Bland::instance->enabled()) << "off until an overlay raises it";
+    Bland::Raise(&kA);
+    EXPECT_TRUE(Bland::instance->enabled());
+    ExpectBlur({0, 0, 0}, "raise, 0 s");
+    // Linear 0.3 s tweens, cut toward zero: 7 frames = 0.117 s, 13 frames = 0.217 s.
+    s.game.Frames(7);
+    ExpectBlur({0, 1, 1}, "raise, 0.12 s");
+    s.game.Frames(6);
+    ExpectBlur({0, 2, 2}, "raise, 0.22 s");
+    s.game.Seconds(0.2f);
+    ExpectBlur({1, 3, 3}, "raise ends on its end values");
+
+    bool lowered = false;
+    Bland::Lower(&kA, [&] { lowered = true; });
+    s.game.Frames(7);
+    ExpectBlur({0, 1, 1}, "lower, 0.12 s");
+    EXPECT_TRUE(Bland::instance->enabled());
+    EXPECT_FALSE(lowered);
+    s.game.Frames(6);
+    ExpectBlur({0, 0, 0}, "lower, 0.22 s");
+    s.game.Seconds(0.2f);
+    ExpectBlur({0, 0, 0}, "lower ends at zero");
+    EXPECT_TRUE(lowered);
+    EXPECT_FALSE(Bland::instance->enabled()) << "switched off once lowered";
+}
+
+// Overlays share the blur: it stays on while any of them still holds it.
+TEST(Bland, StaysOnWhileAnyOwnerHoldsIt) {
+    PlayScene s;
+    Bland::Raise(&kA);
+    s.game.Frames(3);
+    Bland::Raise(&kB);
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 3}, "both up");
+    bool aDone = false, bDone = false;
+    Bland::Lower(&kA, [&] { aDone = true; });
+    EXPECT_TRUE(aDone) << "the first closer goes on at once";
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 3}, "still held by the other overlay");
+    EXPECT_TRUE(Bland::Held());
+    EXPECT_TRUE(Bland::instance->enabled());
+    Bland::Lower(&kB, [&] { bDone = true; });
+    s.game.Seconds(0.4f);
+    EXPECT_TRUE(bDone);
+    ExpectBlur({0, 0, 0}, "last owner gone");
+    EXPECT_FALSE(Bland::Held());
+    EXPECT_FALSE(Bland::instance->enabled());
+}
+
+TEST(Bland, RaiseDuringALowerGoesBackUp) {
+    PlayScene s;
+    Bland::Raise(&kA);
+    s.game.Seconds(0.4f);
+    bool lowered = false;
+    Bland::Lower(&kA, [&] { lowered = true; });
+    s.game.Frames(9);
+    Bland::Raise(&kB);
+    EXPECT_TRUE(lowered) << "the closer's continuation still runs";
+    EXPECT_GE(Bland::downSample, 1) << "climbs from where it stood, not from 0";
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 3}, "back up");
+    EXPECT_TRUE(Bland::instance->enabled());
+}
+
+TEST(Bland, LowerWithoutAHoldRunsItsContinuation) {
+    PlayScene s;
+    bool lowered = false;
+    Bland::Lower(&kA, [&] { lowered = true; });
+    s.game.Seconds(0.4f);
+    EXPECT_TRUE(lowered);
+    EXPECT_FALSE(Bland::instance->enabled());
+}
+
+// The render step on a real device: a sharp edge comes out soft, and no
+// material means nothing drawn (the renderer then shows the picture plain).
+TEST(Bland, RenderStepBlursAndPassesThroughWithoutAMaterial) {
+    auto d = eng::test::Headless(64, 64);
+    ASSERT_TRUE(d);
+    eng::World w;
+    Bland* b = w.CreateObject("Camera")->AddComponent<Bland>();
+    eng::RenderTarget* pic = d->AcquireTarget(64, 64);
+    d->SetTarget(pic);
+    d->Clear(eng::Color::Black());
+    d->DrawRect({.rect = {32, 0, 32, 64}, .color = eng::Color::White()});
+    d->SetTarget(nullptr);
+
+    auto render = [&](int down, int iter, float radius) {
+        Bland::downSample = down;
+        Bland::iteration = iter;
+        Bland::BlurRadius = radius;
+        d->SetTarget(nullptr);
+        d->Clear(eng::Color::Bytes(255, 0, 255));
+        bool drawn = b->OnRenderImage(*d, *pic);
+        return std::pair{drawn, d->ReadPixels()};
+    };
+    auto [plain, p0] = render(0, 0, 0);
+    EXPECT_TRUE(plain);
+    EXPECT_TRUE(eng::test::Near(p0.At(31, 32), eng::Color::Black())) << "0, 0: the picture unchanged";
+    EXPECT_TRUE(eng::test::Near(p0.At(32, 32), eng::Color::White()));
+
+    auto [blurred, p1] = render(1, 3, 1); // half size: the blur reaches 12 pixels
+    EXPECT_TRUE(blurred);
+    const float left = p1.At(26, 32).r, right = p1.At(37, 32).r;
+    EXPECT_GT(left, 0.05f) << "light bleeds over the edge";
+    EXPECT_LT(right, 0.95f) << "and dark into the light";
+    EXPECT_LT(left, right);
+    EXPECT_NEAR(p1.At(2, 32).r, 0, 0.05f) << "far from the edge it stays dark";
+
+    Bland* other = w.CreateObject("Camera2")->AddComponent<Bland>();
+    other->shader = "Hidden/NoSuchShader";
+    d->SetTarget(nullptr);
+    d->Clear(eng::Color::Bytes(255, 0, 255));
+    EXPECT_FALSE(other->OnRenderImage(*d, *pic)) << "no material: the renderer shows the picture plain";
+    EXPECT_TRUE(eng::test::Near(d->ReadPixels().At(10, 10), eng::Color::Bytes(255, 0, 255))) << "nothing drawn";
+}

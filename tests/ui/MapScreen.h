@@ -1,0 +1,79 @@
+#pragma once
+// The booted game on its home screen, with helpers to set the saved progress
+// before the intro picks the begin map, leave home and step the fixed clock.
+#include "core/GameScene.h"
+#include "levels/Tuner.h"
+#include "play/PlayDb.h"
+#include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "support/GameHarness.h"
+#include "ui/LevelMenu.h"
+#include "ui/MapGroup.h"
+#include "ui/NoBlurCanvus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ui::test {
+
+inline const std::string kMaps = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/";
+
+class MapScreen {
+public:
+    /// Boots with `unlocked` as GameDb.UnlockedLevel; the intro has not run yet.
+    explicit MapScreen(int unlocked = 0) : game(std::make_unique<eng::test::GameHarness>()) {
+        PlayGameDb().UnlockedLevel = unlocked;
+    }
+    eng::test::GameHarness& g() { return *game; }
+    GameDb& db() { return PlayGameDb(); }
+    NoBlurCanvus& canvas() { return *NoBlurCanvus::instance; }
+    LevelMenu& menu() { return *LevelMenu::instance; }
+    eng::GameObject* Find(const std::string& path) { return game->world().Find(path); }
+    MapGroup* Group(int m) { return Find(kMaps + "Map" + std::to_string(m))->GetComponent<MapGroup>(); }
+    eng::GameObject* Button(int m, int i) { return Group(m)->Buttons[static_cast<size_t>(i)].Get(); }
+    GameScene::StayInScene Status() { return GameScene::instance->SceneStatus; }
+
+    /// Through the intro (about 0.7 s) onto a settled home screen.
+    void PastIntro() { game->Seconds(1.2f); }
+    /// Home, then a tap, then until the map has settled.
+    void OnMap() {
+        PastIntro();
+        canvas().CloseHome();
+        Settle();
+    }
+    /// Until no transition holds the input lock (and a little more).
+    void Settle() {
+        for (int i = 0; i < 300 && GameScene::changing; ++i) game->Frames(1);
+        game->Seconds(0.5f);
+    }
+    /// A finger event at a screen point in pixels, delivered with the next frame.
+    void Touch(int finger, eng::ScriptHost::Touch phase, eng::Vec2 pixel) {
+        game->app().ScriptTouch(finger, phase, eng::Screen::PixelToCanvas(pixel));
+    }
+    eng::Vec2 Middle() { return {eng::Screen::Width() / 2.f, eng::Screen::Height() / 2.f}; }
+    /// A one-finger drag across the screen, in pixels; `dx` < 0 moves left.
+    void Swipe(float dx) {
+        eng::Vec2 a = Middle();
+        Touch(0, eng::ScriptHost::Touch::Down, a);
+        game->Frames(1);
+        Touch(0, eng::ScriptHost::Touch::Move, {a.x + dx / 2, a.y});
+        game->Frames(1);
+        Touch(0, eng::ScriptHost::Touch::Up, {a.x + dx, a.y});
+        game->Frames(1);
+    }
+    void Back() {
+        game->app().ScriptBack();
+        game->Frames(1);
+    }
+
+private:
+    std::unique_ptr<eng::test::GameHarness> game;
+};
+
+} // namespace ui::test

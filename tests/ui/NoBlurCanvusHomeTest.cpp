@@ -1,0 +1,90 @@
+#include "ui/NoBlurCanvus.h"
+
+#include "ui/MapScreen.h"
+
+#include <vector>
+
+using namespace eng;
+using ui::test::MapScreen;
+
+TEST(NoBlurCanvusHome, FirstLaunchSetsUpTheSavedGame) {
+    MapScreen s(0);
+    s.g().Frames(2);
+    EXPECT_FALSE(s.db().preGame);
+    EXPECT_EQ(s.db().levelList.size(), 90u);
+    EXPECT_EQ(s.db().endlessABTestType1, 2);
+    EXPECT_EQ(s.db().endlessABTestType2, 1);
+    EXPECT_EQ(s.db().targetMapID, 0);
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Home);
+}
+
+TEST(NoBlurCanvusHome, BeginMapHoldsTheFurthestUnlockedLevel) {
+    const std::vector<int> cut{2, 9, 19, 29, 39, 49, 59, 74, 89};
+    struct Row {
+        int unlocked, map;
+    };
+    for (Row r : {Row{0, 0}, Row{2, 0}, Row{3, 1}, Row{9, 1}, Row{10, 2}, Row{60, 7}, Row{75, 8}, Row{89, 8}})
+        EXPECT_EQ(NoBlurCanvus::BeginMap(r.unlocked, cut), r.map) << r.unlocked;
+    LogCapture log;
+    EXPECT_EQ(NoBlurCanvus::BeginMap(120, cut), 8) << "past the cut: the last map";
+    EXPECT_TRUE(log.Contains("past the map cut"));
+    EXPECT_EQ(NoBlurCanvus::BeginMap(5, {}), 0);
+}
+
+TEST(NoBlurCanvusHome, IntroOpensTheBeginMapWithItsButtonsHidden) {
+    MapScreen s(10);
+    s.g().Frames(2);
+    EXPECT_EQ(s.db().targetMapID, 2);
+    EXPECT_TRUE(s.Find(ui::test::kMaps + "Map2")->activeSelf());
+    EXPECT_FALSE(s.Find(ui::test::kMaps + "Map0")->activeSelf());
+    EXPECT_EQ(s.Button(2, 0)->transform.localScale.x, 0);
+    EXPECT_TRUE(GameScene::changing);
+}
+
+TEST(NoBlurCanvusHome, TapsDuringTheIntroAreIgnored) {
+    MapScreen s(0);
+    s.g().Frames(5);
+    s.g().Press("/NoBlurCanvus/Home/TapToStart");
+    s.g().Frames(2);
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Home);
+    EXPECT_EQ(s.db().clickTapToStart, 0);
+    s.PastIntro();
+    s.g().Press("/NoBlurCanvus/Home/TapToStart");
+    s.Settle();
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
+    EXPECT_TRUE(GameScene::inMap);
+    EXPECT_EQ(s.db().clickTapToStart, 1);
+    EXPECT_FALSE(s.Find("/NoBlurCanvus/Home/BlandButton")->activeSelf());
+    EXPECT_FLOAT_EQ(s.Button(0, 0)->transform.localScale.x, 1) << "buttons popped in";
+}
+
+TEST(NoBlurCanvusHome, QuickTogglesLeaveTheMapInterfaceInPlace) {
+    MapScreen s(0);
+    s.PastIntro();
+    GameObject* ui = GameScene::instance->MapUIGroup.Get();
+    float home = ui->transform.localPosition.y;
+    for (int round = 0; round < 3; ++round) {
+        s.canvas().CloseHome();
+        for (int i = 0; i < 200 && GameScene::changing; ++i) s.g().Frames(1);
+        s.canvas().OpenHome(); // while the interface may still be moving
+        for (int i = 0; i < 200 && GameScene::changing; ++i) s.g().Frames(1);
+    }
+    s.g().Seconds(1);
+    EXPECT_FLOAT_EQ(ui->transform.localPosition.y, home);
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Home);
+    EXPECT_EQ(s.db().clickTapToStart, 3);
+    for (auto& t : s.canvas().TitleText) EXPECT_TRUE(t->activeSelf());
+}
+
+TEST(NoBlurCanvusHome, BackKeyOnTheMapReturnsHome) {
+    MapScreen s(0);
+    s.OnMap();
+    s.Back();
+    s.g().Frames(1);
+    EXPECT_EQ(s.Status(), GameScene::StayInScene::Home);
+    s.Settle();
+    EXPECT_FALSE(GameScene::inMap);
+    EXPECT_TRUE(s.Find("/NoBlurCanvus/Home/BlandButton")->activeSelf());
+    EXPECT_FALSE(s.canvas().LeftRightButton[1]->activeSelf());
+    EXPECT_NEAR(s.canvas().TapText->transform.position().y, NoBlurCanvus::kTapTextRestY, 1e-3);
+}
