@@ -41,7 +41,9 @@ public:
     eng::test::GameHarness& game = play.game;
 
     FlowScene() {
+        // The home intro holds the lock for its first moments.
         game.Frames(2);
+        for (int i = 0; i < 600 && GameScene::changing; ++i) game.Frames(1);
         // The map is on screen, as after the home tap.
         if (GameScene* v = GameScene::instance) v->SceneStatus = GameScene::StayInScene::Map;
         GameScene::GameOver = true;
