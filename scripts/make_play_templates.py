@@ -7,7 +7,7 @@ import json, os
 OUT = os.path.join(os.path.dirname(__file__), '..', 'assets', 'scenes', 'templates')
 SLAB_W, SLAB_H = 14.0, 0.4
 PIECE_W = 1.2
-BAR_Y = 3.0
+BAR_Y = 3.6
 KINDS = ['First', 'End', 'Basic', 'Champagne', 'FastWheel', 'DoubleMoving', 'DoubleFloor', 'Tilt', 'Curtain']
 
 # Cup shapes: width (layout units), glass sprite and size, bottom collider
@@ -151,7 +151,9 @@ COCKTAILS = ['Martini', 'TequilaSunrise', 'B52Stratofortress', 'PinkLady', 'Deep
 GLASS_OF = ['play/martini', 'play/highball', 'play/highball', 'play/martini', 'play/highball', 'play/highball',
             'play/goblet', 'play/martini', 'play/goblet']
 for i, name in enumerate(COCKTAILS):
-    write('floors/Cocktail' + name, floor('End', 'top', bottom_tag='TopCupButtom', top_sprite=GLASS_OF[i],
+    # The cocktail floors carry their pours, laid out by hand: made once.
+    if not os.path.exists(os.path.join(OUT, 'floors/Cocktail' + name + '.json')):
+        write('floors/Cocktail' + name, floor('End', 'top', bottom_tag='TopCupButtom', top_sprite=GLASS_OF[i],
                                          name='FloorCocktail' + name))
 
 for side, to_left in (('Left', True), ('Right', False)):

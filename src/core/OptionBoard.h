@@ -7,6 +7,7 @@
 //
 // Positions are world y of the moved objects (the overlay canvas puts its
 // centre at the world origin, 100 layout units a world unit).
+#include "Technologies/RemoteConfig.h"
 #include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -24,9 +25,9 @@ public:
     static constexpr float kMapUiRise = 2.f;
     /// Credits scroll time, seconds.
     static constexpr float kCreditsScroll = 20.f;
-    /// Setting that names the maker's social page.
-    static constexpr const char* kSocialUrlSetting = "social.pageUrl";
-    static constexpr const char* kSocialUrlDefault = "https://www.facebook.com/";
+    /// Setting that names the maker's social page (shared with the overlay's panels).
+    static constexpr const char* kSocialUrlSetting = "links.socialPage";
+    static constexpr const char* kSocialUrlDefault = RemoteConfig::DefaultSocialPage;
 
     eng::Handle<eng::GameObject> TheBoard;
     eng::Handle<eng::GameObject> OptionBlockItem;

@@ -13,6 +13,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventTrigger.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace eng;
@@ -20,7 +21,7 @@ using namespace eng;
 AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
     const float dt = 0.02f, g = -9.81f * s.gravityScale;
     float x = s.launchX, y = s.launchY, vx = s.vx, vy = s.vy, t = 0;
-    bool cleared = false;
+    bool cleared = false, solid = false;
     std::vector<bool> inside(s.winds.size(), false);
     for (int step = 0; step < 400; ++step) {
         // Wind reaches a ball that stayed in the zone since the last step.
@@ -34,15 +35,75 @@ AutoPlayer::Outcome AutoPlayer::Predict(const Shot& s) {
         x += vx * dt;
         y += vy * dt;
         t += dt;
-        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx;
-        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx;
+        if (y > s.solidY) solid = true;
+        // A wall turns a passing (not yet solid) ball right round; a solid one
+        // keeps only the ice cube's bounciness.
+        const float back = solid ? kWallBounce : 1.f;
+        if (x > s.fieldHalf - s.radius && vx > 0) vx = -vx * back;
+        if (x < -s.fieldHalf + s.radius && vx < 0) vx = -vx * back;
         if (y > s.apexClear) cleared = true;
+        float tl = t + kLaunchDelay;
+        float glassX = GlassAt(s, tl);
+        // Below the bar the rising ball passes through glasses; only a solid one hits rims.
+        for (const Rim& r : s.rims) {
+            if (!solid) break;
+            float cx = std::clamp(x, glassX + r.dx - r.halfW, glassX + r.dx + r.halfW);
+            float cy = std::clamp(y, r.y - r.halfH, r.y + r.halfH);
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < s.radius * s.radius) return {};
+        }
         if (cleared && vy < 0 && y <= s.restY) {
-            float tl = t + kLaunchDelay;
-            return {true, x, s.targetX + s.targetVX * tl + 0.5f * s.targetAX * tl * tl, t};
+            return {true, x, glassX, t};
         }
     }
     return {};
+}
+
+bool AutoPlayer::Rims(const GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf) {
+    rims.clear();
+    const float a = cup.transform.localRotation * 3.14159265f / 180.f;
+    const float c = std::cos(a), sn = std::sin(a);
+    const Vec3 at = cup.transform.position();
+    for (GameObject* child : cup.Children()) {
+        if (child->tag != "CupEdge") continue;
+        auto* box = child->GetComponent<BoxCollider2D>();
+        if (!box) continue;
+        Vec3 local = child->transform.localPosition;
+        float ox = local.x + box->offset().x, oy = local.y + box->offset().y;
+        float hw = box->size().x / 2, hh = box->size().y / 2;
+        // The box turned with the glass, bounded by an upright box.
+        Rim r{.dx = ox * c - oy * sn, .y = at.y + ox * sn + oy * c,
+              .halfW = std::fabs(hw * c) + std::fabs(hh * sn), .halfH = std::fabs(hw * sn) + std::fabs(hh * c)};
+        top = rims.empty() ? r.y + r.halfH : std::max(top, r.y + r.halfH);
+        float in = std::fabs(r.dx) - r.halfW;
+        innerHalf = rims.empty() ? in : std::min(innerHalf, in);
+        rims.push_back(r);
+    }
+    return !rims.empty();
+}
+
+float AutoPlayer::GlassAt(const Shot& s, float t) {
+    if (s.targetOmega <= 0) return s.targetX + s.targetVX * t + 0.5f * s.targetAX * t * t;
+    // A smooth sweep between the edges is a swing about the middle.
+    float w = s.targetOmega;
+    float phase = std::atan2(-s.targetVX / w, s.targetX);
+    float amp = std::hypot(s.targetX, s.targetVX / w);
+    return amp * std::cos(phase + w * t);
+}
+
+float AutoPlayer::SwingRate(const std::deque<Sample>& h) {
+    double ax = 0, xx = 0;
+    for (size_t i = 2; i < h.size(); ++i) {
+        double d1 = h[i - 1].t - h[i - 2].t, d2 = h[i].t - h[i - 1].t;
+        if (d1 <= 0 || d2 <= 0) continue;
+        double v1 = (h[i - 1].x - h[i - 2].x) / d1, v2 = (h[i].x - h[i - 1].x) / d2;
+        double a = (v2 - v1) / ((d1 + d2) / 2);
+        double x = h[i - 1].x;
+        ax += a * x;
+        xx += x * x;
+    }
+    // Too near the middle to read the swing, or no swing at all.
+    if (xx < 1.0 || ax >= 0) return 0;
+    return static_cast<float>(std::sqrt(-ax / xx));
 }
 
 void AutoPlayer::Track(std::deque<Sample>& h, double t, float x) {
@@ -103,11 +164,13 @@ void AutoPlayer::Update() {
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
-        m_lastErr = 1e9f;
+        m_targetLong.clear();
     }
     double now = Time::time();
     Track(m_launchHist, now, launch->transform.position().x);
     Track(m_targetHist, now, target->transform.position().x);
+    if (m_targetLong.empty() || m_targetLong.back().t != now) m_targetLong.push_back({now, target->transform.position().x});
+    while (m_targetLong.size() > 30) m_targetLong.pop_front();
     if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
 
     float lv, la, tv, ta;
@@ -115,20 +178,38 @@ void AutoPlayer::Update() {
     Motion(m_targetHist, tv, ta);
     // The lean a player sees: a glass tilted left (positive angle) shoots left.
     bool leansLeft = launch->transform.localRotation > 0;
+    // A glass still turning gives no clean shot: wait until it has settled.
+    const float lean = std::fabs(launch->transform.localRotation);
+    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return;
     GlassBall::Launch l = GlassBall::LaunchFor(lc->ifHigh, lc->ifNarrow, lc->ifTilt, leansLeft);
 
     Shot s;
     float d = kLaunchDelay;
-    s.launchX = launch->transform.position().x + lv * d;
-    s.launchY = launch->transform.position().y + GlassBall::RestHeight(*lc);
+    // The ball as it sits, carried on by its glass until it leaves.
+    const Vec3 at = ball->transform().position();
+    s.launchX = at.x + lv * d;
+    s.launchY = at.y;
     s.vx = l.vx;
     s.vy = l.vy;
     s.gravityScale = l.gravityScale;
     s.targetX = target->transform.position().x;
     s.targetVX = tv;
     s.targetAX = ta;
-    s.restY = target->transform.position().y + GlassBall::RestHeight(*tc);
-    s.apexClear = target->Parent() ? target->Parent()->transform.position().y + 3.3f : s.restY + 2.5f;
+    s.targetOmega = SwingRate(m_targetLong);
+    float rimTop = 0, rimInner = 0;
+    bool rims = Rims(*target, s.rims, rimTop, rimInner);
+    s.restY = rims ? rimTop + s.radius : target->transform.position().y + GlassBall::RestHeight(*tc);
+    // The ball turns solid on the next floor's bar and must rise past it.
+    GameObject* bar = target->Parent() ? target->Parent()->Find("EnableBar") : nullptr;
+    auto* barBox = bar ? bar->GetComponent<BoxCollider2D>() : nullptr;
+    if (barBox) {
+        float barY = bar->transform.position().y + barBox->offset().y;
+        s.solidY = barY - barBox->size().y / 2 - s.radius;
+        s.apexClear = s.solidY;
+    } else {
+        s.apexClear = s.restY + 2.5f;
+        s.solidY = s.apexClear - 0.75f;
+    }
     s.fieldHalf = Tuner::screenAspect / 200;
     if (flow->CurrentLevel)
         for (WindZoneScript* wz : flow->CurrentLevel->GetComponentsInChildren<WindZoneScript>()) {
@@ -139,17 +220,23 @@ void AutoPlayer::Update() {
         }
     Outcome o = Predict(s);
     if (!o.reaches) return;
-    // Inside the glass with room to spare, at the best moment of the pass.
-    float inner = tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f;
+    // Inside the glass with room to spare, at the best moment of the pass:
+    // now, unless a shot one frame later would land closer.
+    float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    bool closing = err < m_lastErr;
-    m_lastErr = err;
-    if (err > inner * 0.6f || closing) return;
+    if (err > inner) return;
+    const float frame = 1.f / 60.f;
+    Shot later = s;
+    later.launchX += lv * frame + 0.5f * la * frame * frame;
+    later.targetX = GlassAt(s, frame);
+    later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
+    later.targetAX += 0;
+    Outcome o2 = Predict(later);
+    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     taps += 1;
     GameObject* button = nullptr;
     if (GameScene::instance && GameScene::instance->ShootButton) button = GameScene::instance->ShootButton.Get();
     else if (flow->ShootButton) button = flow->ShootButton.Get();
     if (auto* et = button ? button->GetComponent<EventTrigger>() : nullptr) et->Fire(EventTriggerType::PointerDown);
     else ball->ShootBallBasic();
-    m_lastErr = 1e9f;
 }

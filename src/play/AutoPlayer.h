@@ -21,30 +21,42 @@ public:
         eng::Vec2 center, size;
         bool toLeft = false;
     };
+    /// A rim of the next glass: its box around its centre, x relative to the glass.
+    struct Rim {
+        float dx = 0, y = 0, halfW = 0, halfH = 0;
+    };
     /// What the bot knows when it decides, world units and seconds.
     struct Shot {
         float launchX = 0, launchY = 0;   ///< the ball's centre when it leaves
         float vx = 0, vy = 0, gravityScale = 12;
         float targetX = 0, targetVX = 0, targetAX = 0; ///< the next glass's centre and motion now
-        float restY = 0;                  ///< the ball's centre at rest in the next glass
+        /// The glass's sweep as a swing about the middle, radians/s; 0 = not known yet.
+        float targetOmega = 0;
+        float restY = 0;                  ///< the ball's centre as it drops in past the next glass's rims
         float apexClear = 0;              ///< the ball must rise above this first (the bar)
+        float solidY = -1e9f;             ///< the ball turns solid (touches the bar) above this
         float fieldHalf = 6.39f;          ///< inner face of the walls
         float radius = 0.45f;
         std::vector<Wind> winds;
+        std::vector<Rim> rims;            ///< a flight that touches one before it drops in misses
     };
     struct Outcome {
-        bool reaches = false;  ///< rises past the bar and comes down to the glass's height
-        float x = 0;           ///< ball x when it comes down to the rest height
+        bool reaches = false;  ///< rises past the bar and comes down to the glass's rims
+        float x = 0;           ///< ball x when it comes down past the rims
         float targetX = 0;     ///< the glass's x then
         float time = 0;        ///< seconds of flight
     };
     /// Steps the flight the way the physics does (semi-implicit, 50 Hz).
     static Outcome Predict(const Shot& s);
+    /// Where the next glass will be `t` seconds on.
+    static float GlassAt(const Shot& s, float t);
 
     /// Shots taken, levels won and tries lost since the bot started.
     int taps = 0;
     int wins = 0;
     /// Seconds from a tap to the ball leaving the glass.
+    /// Share of the sideways speed a wall gives back.
+    static constexpr float kWallBounce = 0.25f;
     static constexpr float kLaunchDelay = 0.05f + 1.f / 60.f;
 
     void Update() override;
@@ -62,11 +74,15 @@ private:
         double t;
         float x;
     };
+    /// The rims of a glass as drawn (tilt included); false when it has none.
+    static bool Rims(const eng::GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf);
     static void Track(std::deque<Sample>& h, double t, float x);
     static void Motion(const std::deque<Sample>& h, float& v, float& a);
+    /// The swing rate of a sweep seen in the history (a = -w^2 x); 0 when it shows none.
+    static float SwingRate(const std::deque<Sample>& h);
 
     eng::Handle<eng::GameObject> m_target, m_launch;
     std::deque<Sample> m_targetHist, m_launchHist;
-    float m_lastErr = 1e9f;
+    std::deque<Sample> m_targetLong; ///< the last half second of the next glass
     int m_lastLevel = -1;
 };

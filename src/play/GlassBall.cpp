@@ -8,6 +8,7 @@
 #include "play/CupColor.h"
 #include "play/DarkAreaBar.h"
 #include "play/Floor.h"
+#include "play/HandSmoke.h"
 #include "play/FloorData.h"
 #include "play/MovingCup.h"
 #include "play/PlayDb.h"
@@ -165,6 +166,8 @@ Routine GlassBall::ShootAni() {
     co_await WaitSeconds(Tuner::PunchTime);
 
     PlayAudio::Sfx(&Audios::Punch);
+    if (Hand)
+        if (auto* smoke = Hand->GetComponent<HandSmoke>()) smoke->CreateSmoke();
     if (runs()) {
         // To the cup's rest height and back: quick shots cannot make it drift.
         Tween::LocalMoveY(cupObj.Get(), C->restLocalY + 1.5f, {.duration = 0.1f, .ease = Ease::OutSine});

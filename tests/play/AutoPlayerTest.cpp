@@ -57,21 +57,73 @@ TEST(AutoPlayer, WinsTheFirstLevels) {
     }
 }
 
-// Every level can be won by timing: the bot, on a fixed seed, wins each within a bounded number of tries.
-// Off until the remaining levels (narrow and tilted glasses) are won: see docs/level-geometry.md.
-TEST(AutoPlayer, DISABLED_WinsEveryLevel) {
+// Every level can be won by timing: the bot, on a fixed seed, wins each level of a map within a
+// bounded number of tries. One case per map so the maps run side by side.
+class AutoPlayerMap : public testing::TestWithParam<int> {};
+
+TEST_P(AutoPlayerMap, WinsEveryLevel) {
     constexpr int kMaxTries = 40;
+    const int map = GetParam();
+    const int first = map == 0 ? 0 : Tuner::DefaultBossPlace[static_cast<size_t>(map - 1)] + 1;
+    const int last = Tuner::DefaultBossPlace[static_cast<size_t>(map)];
     BotRun run;
-    std::vector<std::pair<int, int>> lost;
-    for (int level = 0; level < Tuner::LevelCount; ++level) {
+    for (int level = first; level <= last; ++level) {
         PlayGameDb().UnlockedLevel = level;
-        if (PlayGameDb().GameLevel != level) CreateLevel::instance->EnterTheLevel(level);
+        CreateLevel::instance->EnterTheLevel(level);
         int tries = run.PlayUntilPast(level, kMaxTries);
-        std::printf("level %d: %d tries\n", level + 1, tries);
-        if (tries > kMaxTries) {
-            lost.push_back({level + 1, tries});
-            CreateLevel::instance->EnterTheLevel(level + 1);
-        }
+        EXPECT_LE(tries, kMaxTries) << "level " << level + 1 << " not won";
     }
-    for (auto [level, tries] : lost) ADD_FAILURE() << "level " << level << " not won in " << kMaxTries << " tries";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount),
+                         [](const testing::TestParamInfo<int>& i) { return "Map" + std::to_string(i.param + 1); });
+
+// The flight model the bot aims with, on shots whose ends are worked out by hand.
+TEST(AutoPlayerPredict, WallsAndRims) {
+    AutoPlayer::Shot base;
+    base.launchY = -7.32f;
+    base.vy = 46;
+    base.restY = -0.35f;
+    base.solidY = base.apexClear = 0.4f;
+    base.fieldHalf = 5.24f;
+    base.targetX = 2.55f;
+    struct Row {
+        const char* what;
+        float launchX, vx;
+        bool reaches;
+        float minX, maxX;
+    };
+    const Row rows[] = {
+        {"straight up lands under the launch", 1.0f, 0, true, 0.99f, 1.01f},
+        // Hits the wall once solid: only a quarter of the sideways speed comes back.
+        {"solid wall hit keeps a quarter", 2.54f, 7.67f, true, 4.2f, 4.5f},
+        // Leaves the screen side before it is solid: turned right round.
+        {"passing wall hit turns right round", 4.0f, 7.67f, true, -2.0f, 3.4f},
+    };
+    for (const Row& r : rows) {
+        AutoPlayer::Shot s = base;
+        s.launchX = r.launchX;
+        s.vx = r.vx;
+        AutoPlayer::Outcome o = AutoPlayer::Predict(s);
+        EXPECT_EQ(o.reaches, r.reaches) << r.what;
+        EXPECT_GE(o.x, r.minX) << r.what;
+        EXPECT_LE(o.x, r.maxX) << r.what;
+    }
+    // A solid ball dropping onto a rim misses.
+    AutoPlayer::Shot s = base;
+    s.launchX = 2.55f - 0.93f;
+    s.rims = {{.dx = -0.93f, .y = -1.65f, .halfW = 0.07f, .halfH = 0.85f}};
+    EXPECT_FALSE(AutoPlayer::Predict(s).reaches);
+}
+
+TEST(AutoPlayerPredict, ASweepIsReadAsASwing) {
+    AutoPlayer::Shot s;
+    s.targetOmega = 3.14159265f / 2; // a 2 s leg
+    s.targetX = 4;                    // resting at the right edge
+    s.targetVX = 0;
+    EXPECT_NEAR(AutoPlayer::GlassAt(s, 1), 0, 1e-4);
+    EXPECT_NEAR(AutoPlayer::GlassAt(s, 2), -4, 1e-4);
+    s.targetOmega = 0; // not known yet: carried on as it moves
+    s.targetVX = -1;
+    EXPECT_NEAR(AutoPlayer::GlassAt(s, 1), 3, 1e-4);
 }

@@ -27,6 +27,8 @@ inline eng::GameObject* FlowOf(eng::test::GameHarness& game) {
             home->SetViewActive(false);
     // The overlay's home panel, which the home tap would close.
     if (eng::GameObject* panel = game.world().Find("/NoBlurCanvus/Home")) panel->SetActive(false);
+    // In play, as entering a level leaves it (the bot's screen steps read it).
+    if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::Game;
     eng::GameObject* point = game.world().Find("/CreateLevelPoint");
     if (!point) throw std::runtime_error("no /CreateLevelPoint in the game scene");
     point->SetActive(true);
