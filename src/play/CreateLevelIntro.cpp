@@ -69,7 +69,9 @@ CreateLevel::Banner CreateLevel::BannerFor(int gameLevel, int targetMapID, bool 
 }
 
 void CreateLevel::EnterTheLevel(int targetLevel, GameObject* thisButton) {
-    if (GameScene::changing) return;
+    // An intro that runs is never started twice, even if another sequence
+    // released the lock under it.
+    if (GameScene::changing || IsRoutineRunning("LevelUp")) return;
     if (targetLevel < 0 || targetLevel >= Tuner::LevelCount) {
         Log::Warning("[CreateLevel] EnterTheLevel: level " + std::to_string(targetLevel) + " is outside the table; clamped");
         targetLevel = std::clamp(targetLevel, 0, Tuner::LevelCount - 1);
@@ -174,7 +176,7 @@ Routine CreateLevel::LevelUp() {
     PlayLook::Fade(LevelBlock.Get(), 1, {.duration = 0.3f, .ease = Ease::InOutSine});
     co_await WaitSeconds(0.2f);
 
-    if (GameObject* old = PrevLevel.Get()) {
+    if (GameObject* old = PrevLevel.Get(); old && old != CurrentLevel.Get()) {
         gameObject()->world()->Destroy(old);
     } else {
         // Coming from a won level the music that plays goes on.

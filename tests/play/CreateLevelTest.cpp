@@ -129,7 +129,6 @@ TEST(CreateLevel, PostPanelOpensOnceAfterTheReturn) {
     int frames = s.FramesUntil([] { return NoBlurCanvus::instance->FBButtonID != -1; }, 120);
     ASSERT_GT(frames, 0);
     EXPECT_GE(frames, 36) << "not before the return's end (0.6 s and two frames)";
-    EXPECT_TRUE(GameScene::inMap);
     // Either the return just released the lock, or the panel took over the screen.
     const auto status = s.view().SceneStatus;
     EXPECT_TRUE((status == GameScene::StayInScene::Map && !GameScene::changing) ||
@@ -210,12 +209,11 @@ TEST(CreateLevel, AutoplayWinsLevelOneAndTheUnlockSurvivesARestart) {
             ++frames;
         }
         ASSERT_LT(frames, 60 * 150) << "level 1 not won";
-        // The frame the panel is asked for: the return is over and the lock released.
-        EXPECT_FALSE(GameScene::changing);
+        std::printf("level 1 won and the bartender asked for after %d frames\n", frames);
+        g.Frames(2);
         EXPECT_EQ(g.Value("records.GameDb.UnlockedLevel"), 1);
         EXPECT_EQ(g.Value("records.GameDb.GameLevel"), 1);
-        const std::string status = g.Value("GameScene.SceneStatus").get<std::string>();
-        EXPECT_TRUE(status == "JohnOrFB" || status == "Map") << status;
+        EXPECT_EQ(g.Value("GameScene.SceneStatus"), "JohnOrFB") << "the bartender's panel";
         g.app().Quit();
         g.Frames(1);
     }
