@@ -150,7 +150,8 @@ eng::Routine GameScene::startLevel() {
 }
 
 void GameScene::GoMenuOrHome() {
-    if (changing) return;
+    // An open revive offer is left through its own buttons (or the back key).
+    if (changing || SceneStatus == StayInScene::Revive) return;
     ::Audios* audio = nullptr;
     if (GameMgr* mgr = Singleton<GameMgr>::Existing()) audio = mgr->Audios.Get();
     if (isInLevelMode) {

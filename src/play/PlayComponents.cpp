@@ -4,6 +4,7 @@
 #include "play/Bland.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
+#include "play/CreateLevelButton.h"
 #include "play/CupColor.h"
 #include "play/DarkAreaBar.h"
 #include "play/DestroyPoint.h"
@@ -109,7 +110,21 @@ void RegisterPlayComponents(ComponentRegistry& r) {
         ReadTemplates(f, "WindZone", c.WindZone);
         f.Ref("LevelRoot", c.LevelRoot);
         f.Ref("ShootButton", c.ShootButton);
+        f.Ref("WhiteImage", c.WhiteImage);
+        f.Ref("LevelBlock", c.LevelBlock);
+        f.Ref("LevelBlockText", c.LevelBlockText);
+        f.Ref("LevelBlockText2", c.LevelBlockText2);
+        f.Ref("BossCup1Obj", c.BossCup1Obj);
+        f.Ref("BossCup2Obj", c.BossCup2Obj);
+        f.Ref("BossCup1EffectBar", c.BossCup1EffectBar);
+        f.Ref("BossCup2EffectBar", c.BossCup2EffectBar);
+        f.Ref("BossEffectBar", c.BossEffectBar);
+        f.Ref("BossCup1EffectBarGroup", c.BossCup1EffectBarGroup);
+        f.Ref("BossCup2EffectBarGroup", c.BossCup2EffectBarGroup);
+        f.Ref("BossEffectBarGroup", c.BossEffectBarGroup);
     });
+    r.Register<CreateLevelButton>("CreateLevelButton",
+                                  [](CreateLevelButton& c, FieldReader& f) { f.Read("call", c.call); });
     r.Register<CupColor>("CupColor");
     r.Register<AutoPlayer>("AutoPlayer");
     RegisterEffectComponents(r);

@@ -1,11 +1,14 @@
 #include "play/CreateLevel.h"
 
+#include "FlowScene.h"
 #include "PlayScene.h"
+#include "platform/Log.h"
 #include "platform/ui/EventTrigger.h"
 
 #include <cstdlib>
 #include <filesystem>
 
+using play::test::FlowScene;
 using play::test::PlayScene;
 
 // The hub view's own flow: the copy goes under /CreateLevelPoint, the hub's
@@ -30,4 +33,191 @@ TEST(CreateLevel, HubViewFlowPlaysAndDrawsALevel) {
     ASSERT_TRUE(s.ball().inCup);
     shoot->Fire(eng::EventTriggerType::PointerDown);
     EXPECT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 120));
+}
+
+// Where a won level leads, by case: the level and unlock moves, the prompt
+// counters, and the screen the player ends on.
+TEST(CreateLevel, OutcomeOfAWin) {
+    using O = CreateLevel::WinOutcome;
+    struct Row {
+        const char* name;
+        int level, unlocked;
+        int straightWins, losses;
+        O outcome;
+        int levelAfter, unlockedAfter;
+        bool countersCleared;
+        /// After 3 s: the return's status, or the one the panel or screen that follows sets.
+        GameScene::StayInScene status, orStatus;
+        const char* music;
+    };
+    using S = GameScene::StayInScene;
+    const Row rows[] = {
+        {"first win of level 1", 0, 0, 9, 9, O::MapWithBartender, 1, 1, false, S::Map, S::JohnOrFB, "MapBGM"},
+        {"replay", 4, 8, 3, 5, O::Map, 5, 8, false, S::Map, S::Map, "MapBGM"},
+        {"replay past the prompt", 4, 8, 4, 0, O::MapWithPostCheck, 5, 8, true, S::Map, S::JohnOrFB, "MapBGM"},
+        {"first win of a boss level", 2, 2, 9, 9, O::MapPass, 3, 3, false, S::Game, S::Share, "MapBGM"},
+        {"ordinary first win", 3, 3, 0, 5, O::NextLevel, 4, 4, false, S::Game, S::Game, "LevelBGM"},
+        {"first win past the prompt", 12, 12, 0, 6, O::MapWithPostCheck, 13, 13, true, S::Map, S::JohnOrFB, "MapBGM"},
+        {"level 90", 89, 89, 9, 9, O::LastLevel, 89, 89, false, S::Map, S::Map, "MapBGM"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FlowScene s;
+        s.db().UnlockedLevel = r.unlocked;
+        ASSERT_TRUE(s.EnterAndSettle(r.level));
+        eng::Handle<eng::GameObject> copy = s.flow().CurrentLevel;
+        GameScene::straightWinNumber = r.straightWins;
+        GameScene::addUpAttempNumber = r.losses;
+        GameScene::GameOver = true; // as the landing in the top cup left it
+
+        s.flow().createLevel();
+        s.game.Frames(2);
+        EXPECT_EQ(s.flow().lastOutcome, r.outcome) << CreateLevel::WinOutcomeName(s.flow().lastOutcome);
+        EXPECT_EQ(s.db().GameLevel, r.levelAfter);
+        EXPECT_EQ(s.db().UnlockedLevel, r.unlockedAfter);
+        EXPECT_EQ(GameScene::straightWinNumber == 0 && GameScene::addUpAttempNumber == 0, r.countersCleared);
+        s.game.Seconds(3);
+        const auto status = s.view().SceneStatus;
+        EXPECT_TRUE(status == r.status || status == r.orStatus) << GameScene::StatusName(status);
+        EXPECT_EQ(s.MusicPlaying(), r.music);
+        if (r.outcome == O::NextLevel) {
+            EXPECT_TRUE(s.flow().CurrentLevel);
+            EXPECT_NE(s.flow().CurrentLevel.Get(), copy.Get());
+        } else {
+            EXPECT_FALSE(copy) << "the level copy is destroyed on the way out";
+            EXPECT_FALSE(s.flow().CurrentLevel) << "the stale reference tests absent";
+            EXPECT_TRUE(s.Active(s.view().LevelMenuBoard));
+            EXPECT_FALSE(s.Active(s.view().UIObjects));
+            EXPECT_TRUE(GameScene::GameOver);
+        }
+        if (r.outcome == O::MapPass) EXPECT_FALSE(GameScene::inMap) << "the map pass keeps the map off";
+        else if (r.outcome != O::NextLevel && status == GameScene::StayInScene::Map) {
+            EXPECT_TRUE(GameScene::inMap);
+            EXPECT_FALSE(GameScene::changing) << "the return releases the lock";
+        }
+    }
+}
+
+TEST(CreateLevel, LikePostMapIsTheFirstMatch) {
+    const std::vector<int> cut{2, 9, 19, 29, 39, 49, 59, 74, 89};
+    struct Row {
+        int unlocked, level, map;
+    };
+    const Row rows[] = {
+        {1, 1, -1},   // the furthest level lies in the first map
+        {2, 2, -1},
+        {3, 3, 0},    // first level of the second map
+        {9, 9, 0},
+        {10, 10, 1},
+        {21, 21, 2},  // the fourth map: one of three cocktails
+        {50, 21, 2},  // a replay: maps 2 to 5 match, the first counts
+        {89, 89, 7},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CreateLevel::LikePostMap(cut, r.unlocked, r.level), r.map) << r.unlocked << " " << r.level;
+}
+
+// The post panel opens after the return has finished, once.
+TEST(CreateLevel, PostPanelOpensOnceAfterTheReturn) {
+    FlowScene s;
+    s.db().UnlockedLevel = 50;
+    ASSERT_TRUE(s.EnterAndSettle(20));
+    NoBlurCanvus::instance->FBButtonID = -1;
+    GameScene::straightWinNumber = 4;
+    eng::Random::ScriptInts({2});
+    s.flow().createLevel();
+    int frames = s.FramesUntil([] { return NoBlurCanvus::instance->FBButtonID != -1; }, 120);
+    ASSERT_GT(frames, 0);
+    EXPECT_GE(frames, 36) << "not before the return's end (0.6 s and two frames)";
+    // Either the return just released the lock, or the panel took over the screen.
+    const auto status = s.view().SceneStatus;
+    EXPECT_TRUE((status == GameScene::StayInScene::Map && !GameScene::changing) ||
+                status == GameScene::StayInScene::JohnOrFB);
+    EXPECT_EQ(NoBlurCanvus::instance->FBButtonID, 3) << "post id from the first matching map's draw";
+    s.game.Seconds(1);
+    EXPECT_NE(s.view().SceneStatus, GameScene::StayInScene::Game);
+}
+
+TEST(CreateLevel, RestartMakesAFreshCopy) {
+    FlowScene s;
+    ASSERT_TRUE(s.EnterAndSettle(1));
+    eng::Handle<eng::GameObject> old = s.flow().CurrentLevel;
+    const int tries = s.flow().tries;
+    GameScene::oneStageAttempNumber = 0;
+    s.flow().StartRoutine(s.flow().WhiteAni());
+    EXPECT_TRUE(s.Active(s.flow().WhiteImage));
+    s.game.Frames(9);
+    EXPECT_NEAR(PlayLook::Alpha(s.flow().WhiteImage.Get()), 1, 1e-3) << "flash up in 0.15 s";
+    int copied = s.FramesUntil([&] { return s.flow().CurrentLevel.Get() != old.Get(); }, 30);
+    EXPECT_NEAR(copied, 6, 1) << "the copy after the 0.1 s colour turn";
+    EXPECT_EQ(PlayLook::GetText(s.view().TopLevelText.Get()), "Level : 2");
+    s.game.Frames(2);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(s.flow().tries, tries + 1);
+    s.game.Seconds(0.2f);
+    EXPECT_FALSE(s.Active(s.flow().WhiteImage));
+    EXPECT_TRUE(s.play.RunUntil([] { return GlassBall::instance && GlassBall::instance->inCup; }, 120));
+}
+
+TEST(CreateLevel, MenuButtonReturnsToTheMap) {
+    FlowScene s;
+    ASSERT_TRUE(s.EnterAndSettle(1));
+    eng::Handle<eng::GameObject> copy = s.flow().CurrentLevel;
+    s.view().GoMenuOrHome();
+    s.game.Seconds(1);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Map);
+    EXPECT_FALSE(GameScene::changing);
+    EXPECT_TRUE(s.flow().IsRoutineRunning("nowButtonAni")) << "the furthest level's button pulses";
+    EXPECT_EQ(s.MusicPlaying(), "MapBGM");
+}
+
+#ifndef NDEBUG
+TEST(CreateLevel, TestButtonsWinAndLose) {
+    FlowScene s;
+    ASSERT_NE(s.Find("/GameScene/View/UICanvas/CheatButtonGroup/FlowTestButtons/FastWin"), nullptr);
+    ASSERT_TRUE(s.EnterAndSettle(3));
+    const int losses = GameScene::addUpAttempNumber;
+    const int tries = s.flow().tries;
+    s.flow().FastLose();
+    EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    EXPECT_TRUE(s.Settle());
+    EXPECT_EQ(s.flow().tries, tries + 1);
+    EXPECT_EQ(GameScene::addUpAttempNumber, losses) << "a test loss is not a counted loss";
+    s.flow().FastWin();
+    EXPECT_EQ(s.db().GameLevel, 4);
+}
+#endif
+
+// The bot wins level 1 entered from the map; the unlock is in the saved game
+// and survives a restart. (The run enters through EnterTheLevel: the map
+// screen's buttons call the same.)
+TEST(CreateLevel, AutoplayWinsLevelOneAndTheUnlockSurvivesARestart) {
+    eng::test::TempDir dir;
+    {
+        eng::test::GameHarness g(dir.Path(), {"--autoplay"});
+        g.Frames(2);
+        play::test::FlowOf(g);
+        GameScene::instance->SceneStatus = GameScene::StayInScene::Map;
+        GameScene::changing = false;
+        CreateLevel::instance->EnterTheLevel(0, CreateLevel::LevelButton(0));
+        CreateLevel* f = CreateLevel::instance;
+        int frames = 0;
+        while (frames < 60 * 150 && !(f->lastOutcome == CreateLevel::WinOutcome::MapWithBartender &&
+                                      !f->IsRoutineRunning("NewUnlockChecker"))) {
+            g.Frames(1);
+            ++frames;
+        }
+        ASSERT_LT(frames, 60 * 150) << "level 1 not won";
+        std::printf("level 1 won and the bartender asked for after %d frames\n", frames);
+        g.Frames(2);
+        EXPECT_EQ(g.Value("records.GameDb.UnlockedLevel"), 1);
+        EXPECT_EQ(g.Value("records.GameDb.GameLevel"), 1);
+        EXPECT_EQ(g.Value("GameScene.SceneStatus"), "JohnOrFB") << "the bartender's panel";
+        g.app().Quit();
+        g.Frames(1);
+    }
+    eng::test::GameHarness again(dir.Path());
+    again.Frames(2);
+    EXPECT_EQ(again.Value("records.GameDb.UnlockedLevel"), 1);
 }

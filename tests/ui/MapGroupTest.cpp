@@ -47,6 +47,7 @@ TEST(MapGroupPress, ButtonOneEntersLevelIndexZero) {
     ASSERT_TRUE(s.Button(0, 0)->GetComponent<Button>()->Click());
     s.g().Frames(2);
     EXPECT_EQ(s.db().GameLevel, 0);
+    s.g().Seconds(0.6f); // the intro makes the level's copy 0.5 s after the press
     EXPECT_TRUE(CreateLevel::instance->CurrentLevel);
 }
 

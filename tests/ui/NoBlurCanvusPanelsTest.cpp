@@ -80,6 +80,9 @@ TEST_F(PanelsTest, TheBackKeyWaitsForThePopIns) {
 }
 
 TEST_F(PanelsTest, TheSocialFigureComesBackToItsPlace) {
+    // Replays: each close's win only takes the level flow back to the map.
+    Db().UnlockedLevel = 50;
+    Db().GameLevel = 10;
     GameObject* figure = canvas->John[3].Get();
     const Vec3 rest = figure->transform.position();
     for (int i = 0; i < 3; ++i) {

@@ -163,8 +163,10 @@ TEST_F(TopAniTest, AnOrdinaryTopFloorGetsTheOrdinaryWin) {
     ASSERT_NE(ani, nullptr);
     EXPECT_TRUE(ani->Started());
     GameScene::changing = true;
+    const int wins = CreateLevel::instance->wins;
     Seconds(1.1f);
-    EXPECT_FALSE(GameScene::changing);
+    // The win is handed to the level flow, which takes the lock for its return.
+    EXPECT_EQ(CreateLevel::instance->wins, wins + 1);
 }
 
 TEST_F(TopAniTest, ShotOfAPour) {
