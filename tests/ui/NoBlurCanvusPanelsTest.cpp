@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/Bland.h"
+#include "play/CreateLevel.h"
 #include "ui/Dimmer.h"
 
 #include <string>
@@ -27,20 +28,20 @@ protected:
 };
 } // namespace
 
-// Each type shows its own objects, and closing ends on the map (0, 4) or goes on (1..3).
+// Each type shows its own objects. Closing 0 and 4 ends on the map; closing
+// 1..3 hands the won level on to the level flow (here a replay, which the
+// flow takes back to the map).
 TEST_F(PanelsTest, TypesShowTheirPartsAndEndOnTheirScreens) {
     struct Row {
         int type, post;
-        Status after;
-        bool inMap;
+        bool goesOn;
     };
-    const Row rows[] = {{0, 0, Status::Map, true},
-                        {1, 0, Status::Game, false},
-                        {2, 0, Status::Game, false},
-                        {3, 0, Status::Game, false},
-                        {4, 5, Status::Map, true}};
+    const Row rows[] = {{0, 0, false}, {1, 0, true}, {2, 0, true}, {3, 0, true}, {4, 5, false}};
+    Db().UnlockedLevel = 50;
+    Db().GameLevel = 10;
     for (const Row& r : rows) {
         SCOPED_TRACE("type " + std::to_string(r.type));
+        CreateLevel::instance->lastOutcome = CreateLevel::WinOutcome::None;
         Open(r.type, r.post);
         EXPECT_EQ(Now(), Status::JohnOrFB);
         EXPECT_TRUE(GameScene::changing);
@@ -55,9 +56,11 @@ TEST_F(PanelsTest, TypesShowTheirPartsAndEndOnTheirScreens) {
         canvas->closeJohnOrFB();
         EXPECT_TRUE(GameScene::changing);
         Seconds(1.2f);
-        EXPECT_FALSE(GameScene::changing);
-        EXPECT_EQ(Now(), r.after);
-        EXPECT_EQ(GameScene::inMap, r.inMap);
+        ASSERT_TRUE(UntilUnlocked());
+        EXPECT_EQ(CreateLevel::instance->lastOutcome,
+                  r.goesOn ? CreateLevel::WinOutcome::Map : CreateLevel::WinOutcome::None);
+        EXPECT_EQ(Now(), Status::Map);
+        EXPECT_TRUE(GameScene::inMap);
         EXPECT_FALSE(group->activeSelf());
         EXPECT_FALSE(Board()->activeSelf());
         EXPECT_FALSE(Dimmer::Held());
@@ -126,6 +129,9 @@ TEST_F(PanelsTest, ACocktailPostOutsideOneToNineIsRefused) {
 // A pulse's tweens outlive its routine: every close must stop them, or the
 // button swells back while it shrinks away.
 TEST_F(PanelsTest, EveryCloseCancelsItsPulse) {
+    // Replays: a close of 2 or 3 only takes the level flow back to the map.
+    Db().UnlockedLevel = 50;
+    Db().GameLevel = 10;
     for (int type : {2, 3, 4}) {
         SCOPED_TRACE(type);
         Open(type, type == 4 ? 2 : 0);
@@ -134,6 +140,7 @@ TEST_F(PanelsTest, EveryCloseCancelsItsPulse) {
         Seconds(0.3f); // mid-swell
         canvas->closeJohnOrFB();
         Seconds(1.5f);
+        ASSERT_TRUE(UntilUnlocked());
         EXPECT_NEAR(type == 4 || type == 3 ? button->transform.localScale.x : button->transform.localScale.y, 0, 1e-4f);
         EXPECT_EQ(g->world().tweens.CountOf(button), 0);
     }
