@@ -1,5 +1,6 @@
 // Entering a level and its intro, on the fixed clock (60 frames a second).
 #include "FlowScene.h"
+#include "play/EffectBar.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
@@ -215,5 +216,18 @@ TEST(CreateLevelIntro, BannerPictures) {
         if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
             std::filesystem::copy_file(png, std::string(keep) + "/banner_level" + std::to_string(level + 1) + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// The boss intro flashes its bars through the landing flash: each must be a flash bar.
+TEST(CreateLevelIntro, EveryBossBarIsAFlashBar) {
+    FlowScene s;
+    CreateLevel& flow = *CreateLevel::instance;
+    for (const auto* bars : {&flow.BossEffectBar, &flow.BossCup1EffectBar, &flow.BossCup2EffectBar}) {
+        EXPECT_FALSE(bars->empty());
+        for (const auto& bar : *bars) {
+            ASSERT_TRUE(bar);
+            EXPECT_NE(bar->GetComponent<EffectBar>(), nullptr) << bar->name;
+        }
     }
 }

@@ -97,7 +97,7 @@ TEST_F(MapSceneryAniTest, OpeningTwiceLeavesOneAmbientCycle) {
 }
 
 // Off until the map screen's layout of the nine pages is in the game scene on main.
-TEST(MapSceneryScene, DISABLED_EveryPageOfTheGameSceneHoldsWhatItsRoutinesAddress) {
+TEST(MapSceneryScene, EveryPageOfTheGameSceneHoldsWhatItsRoutinesAddress) {
     eng::test::GameHarness g;
     g.Frames(2);
     ASSERT_NE(LevelMenu::instance, nullptr);
