@@ -71,6 +71,8 @@ public:
     eng::Routine InAnimation(eng::GameObject* Map);
     eng::Routine OutAnimation(eng::GameObject* Map);
     void MapButtonReset(eng::GameObject* map);
+    /// The level flow's fade and banner panels take map `mapIndex`'s colour, clear.
+    static void RecolourVeils(int mapIndex);
     void LeftRightButtonIn();
     void LeftRightButtonOut();
     void LeftRightButtonCheck();

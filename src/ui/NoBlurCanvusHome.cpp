@@ -11,6 +11,7 @@
 #include "core/OptionBoard.h"
 #include "levels/Tuner.h"
 #include "play/Bland.h"
+#include "play/CreateLevel.h"
 #include "play/PlayDb.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
@@ -171,6 +172,7 @@ void NoBlurCanvus::CloseHome() {
 
 Routine NoBlurCanvus::CloseHomeAni() {
     if (LevelMenu* menu = LevelMenu::instance) menu->UnlockLevelAllCheck();
+    RecolourVeils(PlayGameDb().targetMapID);
     GameScene::changing = true;
     co_await EndOfFrame();
     if (LiqueurCollection* c = LiqueurCollection::instance) c->collectionButtonRedDotCheck();
@@ -202,6 +204,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
     }
     if (MapGroup* g = GroupOf(PlayGameDb().targetMapID)) StartRoutine(g->OpenButton());
     co_await WaitSeconds(0.2f);
+    if (CreateLevel* flow = CreateLevel::instance) flow->startButtonAni();
     if (GameObject* b = BlandButton.Get(); b && !Dimmer::HeldOn(b)) b->SetActive(false);
     if (Text* text = TextOf(TapText)) text->color = {1, 1, 1, 0};
     GameScene::inMap = true;
@@ -219,6 +222,7 @@ void NoBlurCanvus::OpenHome() {
 }
 
 Routine NoBlurCanvus::OpenHomeAni() {
+    if (CreateLevel* flow = CreateLevel::instance) flow->stopButtonAni();
     GameScene::changing = true;
     co_await EndOfFrame();
     if (GameObject* ui = MapUIGroup()) {

@@ -4,6 +4,7 @@
 
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
+#include "play/CreateLevel.h"
 #include "play/EffecttRing.h"
 #include "play/PlayDb.h"
 #include "platform/Log.h"
@@ -104,7 +105,17 @@ void NoBlurCanvus::MapToUnlockMap() {
     FinishMapChange(db.targetMapID, old, true);
 }
 
+void NoBlurCanvus::RecolourVeils(int mapIndex) {
+    CreateLevel* flow = CreateLevel::instance;
+    if (!flow || !ValidMap(mapIndex)) return;
+    Color c = Tuner::UIColors[static_cast<size_t>(mapIndex)][12];
+    c.a = 0;
+    for (GameObject* veil : {flow->WhiteImage.Get(), flow->LevelBlock.Get()})
+        if (auto* img = veil ? veil->GetComponent<Image>() : nullptr) img->color = c;
+}
+
 void NoBlurCanvus::FinishMapChange(int t, int closing, bool toLeft, std::function<void()> arrived) {
+    RecolourVeils(t);
     GameObject* root = MapRoot(t);
     if (root) root->SetActive(true);
     LeftRightButtonCheck();

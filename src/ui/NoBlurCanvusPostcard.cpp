@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
 #include "play/Bland.h"
+#include "play/CreateLevel.h"
 #include "play/EffectlineCreater.h"
 #include "ui/Dimmer.h"
 #include "ui/LiqueurCollection.h"
@@ -245,6 +246,7 @@ void NoBlurCanvus::SlideToNextMap(int n) {
     if (LiqueurCollection* collection = LiqueurCollection::instance) collection->collectionButtonRedDotCheck();
     auto arrived = [h = Handle<NoBlurCanvus>(this)] {
         if (NoBlurCanvus* c = h.Get()) c->m_postCardClosing = false;
+        if (CreateLevel* flow = CreateLevel::instance) flow->startButtonAni();
         GameScene::inMap = true;
         SetStatus(Status::Map);
         GameScene::changing = false;

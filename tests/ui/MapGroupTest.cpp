@@ -54,6 +54,7 @@ TEST(MapGroupPress, ButtonOneEntersLevelIndexZero) {
 TEST(MapGroupPopIn, ButtonsPopInOneAfterAnotherWithinAThirdOfASecond) {
     MapScreen s(89);
     s.OnMap();
+    CreateLevel::instance->stopButtonAni(); // the newest button's pulse is not under test
     MapGroup* g = s.Group(8);
     s.canvas().StartRoutine(g->CloseButton());
     s.g().Frames(2);
@@ -70,6 +71,7 @@ TEST(MapGroupPopIn, ButtonsPopInOneAfterAnotherWithinAThirdOfASecond) {
 TEST(MapGroupPopIn, ShrinkDuringAPopInLeavesEveryButtonHidden) {
     MapScreen s(89);
     s.OnMap();
+    CreateLevel::instance->stopButtonAni(); // the newest button's pulse is not under test
     MapGroup* g = s.Group(8);
     s.canvas().StartRoutine(g->OpenButton());
     s.g().Seconds(0.1f);

@@ -1,5 +1,8 @@
 #include "ui/NoBlurCanvus.h"
 
+#include "levels/Tuner.h"
+#include "platform/ui/Image.h"
+#include "play/CreateLevel.h"
 #include "ui/Dimmer.h"
 #include "ui/MapScreen.h"
 
@@ -56,7 +59,7 @@ TEST(NoBlurCanvusHome, TapsDuringTheIntroAreIgnored) {
     EXPECT_TRUE(GameScene::inMap);
     EXPECT_EQ(s.db().clickTapToStart, 1);
     EXPECT_FALSE(s.Find("/NoBlurCanvus/Home/BlandButton")->activeSelf());
-    EXPECT_FLOAT_EQ(s.Button(0, 0)->transform.localScale.x, 1) << "buttons popped in";
+    EXPECT_FLOAT_EQ(s.Button(0, 1)->transform.localScale.x, 1) << "buttons popped in (the newest one pulses)";
 }
 
 TEST(NoBlurCanvusHome, QuickTogglesLeaveTheMapInterfaceInPlace) {
@@ -113,4 +116,25 @@ TEST(NoBlurCanvusHome, TheTintAndTheSharedDimmerKeepApart) {
     EXPECT_FALSE(board->activeSelf());
     EXPECT_TRUE(tint->activeSelf());
     EXPECT_NEAR(tint->GetComponent<Image>()->color.a, 150.f / 255.f, 1e-3);
+}
+
+// Leaving home dresses the level flow's veils in the map's colour and starts
+// the newest button's pulse; coming back home stops it.
+TEST(NoBlurCanvusHome, LeavingHomeDressesTheVeilsAndPulsesTheNewestButton) {
+    MapScreen s(12);
+    s.PastIntro();
+    s.g().Press("/NoBlurCanvus/Home/TapToStart");
+    s.Settle();
+    CreateLevel* flow = CreateLevel::instance;
+    ASSERT_NE(flow, nullptr);
+    Color want = Tuner::UIColors[static_cast<size_t>(s.db().targetMapID)][12];
+    want.a = 0;
+    for (GameObject* veil : {flow->WhiteImage.Get(), flow->LevelBlock.Get()}) {
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->GetComponent<Image>()->color, want) << veil->name;
+    }
+    EXPECT_TRUE(flow->IsRoutineRunning("nowButtonAni"));
+    NoBlurCanvus::instance->OpenHome();
+    s.Settle();
+    EXPECT_FALSE(flow->IsRoutineRunning("nowButtonAni"));
 }
