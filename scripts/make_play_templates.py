@@ -218,14 +218,4 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
 ]}]}
 write('Level', level)
 
-write('LevelFlow', {'objects': [{'name': 'LevelFlow', 'components': [
-    {'type': 'CreateLevel', 'ModelLevel': 'templates/Level',
-     'FloorPrefab': ['templates/floors/' + k for k in KINDS],
-     'CocktailFloorPrefab': ['templates/floors/Cocktail' + c for c in COCKTAILS],
-     'WindZone': ['templates/WindZoneLeft', 'templates/WindZoneRight'],
-     'ShootButton': '~/ShootCanvas/ShootArea'}],
-    'children': [{'name': 'ShootCanvas', 'components': [{'type': 'Canvas', 'space': 'overlay', 'sortOrder': 5}],
-                  'rect': {'stretch': True},
-                  'children': [{'name': 'ShootArea', 'rect': {'stretch': True},
-                                'components': [{'type': 'Image', 'color': '#FFFFFF00'}, {'type': 'EventTrigger'}]}]}]}]})
 print('templates written to', os.path.normpath(OUT))

@@ -9,7 +9,7 @@
 #include "levels/levelData.h"
 #include "play/BuildFloors.h"
 #include "play/GlassBall.h"
-#include "play/FlowAudio.h"
+#include "play/PlayAudio.h"
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
@@ -188,8 +188,8 @@ void CreateLevel::FadeWhiteOut(float duration) {
 }
 
 void CreateLevel::MapMusic() {
-    FlowAudio::StopBgm();
-    FlowAudio::Bgm(&Audios::MapBGM, true);
+    PlayAudio::StopBgm();
+    PlayAudio::Bgm(&Audios::MapBGM, true);
 }
 
 bool CreateLevel::PromptTestPasses() {
@@ -216,14 +216,14 @@ void CreateLevel::createLevel() {
         if (LevelMenu::instance) LevelMenu::instance->UnlockLevel(LevelButton(db.GameLevel));
         if (db.UnlockedLevel == before) {
             // A replay goes back to the map.
-            FlowAudio::StopBgm();
+            PlayAudio::StopBgm();
             if (PromptTestPasses()) {
                 lastOutcome = WinOutcome::MapWithPostCheck;
-                FlowAudio::Bgm(&Audios::MapBGM, true);
+                PlayAudio::Bgm(&Audios::MapBGM, true);
                 StartRoutine(ReturnThenLikeCheck());
             } else {
                 lastOutcome = WinOutcome::Map;
-                FlowAudio::Bgm(&Audios::MapBGM, true);
+                PlayAudio::Bgm(&Audios::MapBGM, true);
                 if (NoBlurCanvus::instance) NoBlurCanvus::instance->LeftRightButtonIn();
                 StartRoutine(BackToMenu());
             }
@@ -301,7 +301,7 @@ void CreateLevel::FBLikePostCheck() {
 
 Routine CreateLevel::BackToMenu() {
     co_await EndOfFrame();
-    FlowAudio::Sfx(&Audios::ButtonClick);
+    PlayAudio::Sfx(&Audios::ButtonClick);
     startButtonAni();
     GameScene::changing = true;
     FadeWhiteIn(0.3f);

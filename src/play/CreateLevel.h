@@ -140,6 +140,8 @@ public:
     static eng::GameObject* LevelButton(int level);
 
 private:
+    /// The revive lead-out both revives share: panel away, colours back, blur down.
+    eng::Routine reviveOpening();
     /// The short-schedule warning was given in this game.
     static inline bool s_scheduleWarned = false;
     /// A new copy of the level template under the level root.

@@ -6,7 +6,7 @@
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
 #include "levels/levelData.h"
-#include "play/FlowAudio.h"
+#include "play/PlayAudio.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
@@ -77,9 +77,9 @@ void CreateLevel::EnterTheLevel(int targetLevel, GameObject* thisButton) {
         targetLevel = std::clamp(targetLevel, 0, Tuner::LevelCount - 1);
     }
     GameScene::StartGameTime = static_cast<float>(Time::time());
-    FlowAudio::Sfx(&Audios::ButtonClick);
+    PlayAudio::Sfx(&Audios::ButtonClick);
     if (NoBlurCanvus::instance) NoBlurCanvus::instance->LeftRightButtonOut();
-    FlowAudio::StopBgm();
+    PlayAudio::StopBgm();
     if (GameScene* view = GameScene::instance) view->SceneStatus = GameScene::StayInScene::Game;
     GameScene::inMap = false;
     stopButtonAni();
@@ -180,7 +180,7 @@ Routine CreateLevel::LevelUp() {
         gameObject()->world()->Destroy(old);
     } else {
         // Coming from a won level the music that plays goes on.
-        Tween::DelayedCall(gameObject(), 0.3f, [] { FlowAudio::Bgm(&Audios::LevelBGM, true); });
+        Tween::DelayedCall(gameObject(), 0.3f, [] { PlayAudio::Bgm(&Audios::LevelBGM, true); });
     }
     for (GameObject* line : {LevelBlockText.Get(), LevelBlockText2.Get()})
         if (line) Tween::MoveX(line, 0, {.duration = 0.8f, .ease = Ease::OutElastic});
@@ -194,7 +194,7 @@ Routine CreateLevel::LevelUp() {
     StartBuilder();
     if (boss) {
         co_await WaitSeconds(0.3f);
-        FlowAudio::StopBgm();
+        PlayAudio::StopBgm();
         StartRoutine(BossCupClickAni());
         co_await WaitSeconds(1.6f);
     } else {
@@ -244,7 +244,7 @@ Routine CreateLevel::BossCupClickAni() {
     if (right) Tween::MoveX(right, 1.1f, {.duration = 0.6f, .ease = Ease::InSine});
     co_await WaitSeconds(0.6f);
 
-    FlowAudio::Sfx(&Audios::Ding);
+    PlayAudio::Sfx(&Audios::Ding);
     if (EffectAni)
         for (auto& bar : BossEffectBar) EffectAni(bar.Get());
     for (auto [glass, x] : {std::pair{left, -1.8f}, std::pair{right, 1.8f}}) {
@@ -254,7 +254,7 @@ Routine CreateLevel::BossCupClickAni() {
     }
     co_await WaitSeconds(0.2f);
 
-    FlowAudio::Bgm(&Audios::BossBGM, true);
+    PlayAudio::Bgm(&Audios::BossBGM, true);
     for (GameObject* part : {At(BossCup1Obj, 1), At(BossCup2Obj, 1)})
         if (part) Tween::Rotate(part, 0, {.duration = 2.f, .ease = Ease::OutElastic});
     co_await WaitSeconds(0.6f);

@@ -16,7 +16,7 @@
 #include "play/CupColor.h"
 #include "play/Floor.h"
 #include "play/FloorData.h"
-#include "play/FlowAudio.h"
+#include "play/PlayAudio.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
@@ -302,7 +302,7 @@ void Recolour() {
 }
 } // namespace
 
-Routine CreateLevel::reviveAni() {
+Routine CreateLevel::reviveOpening() {
     GameScene::changing = true;
     co_await EndOfFrame();
     PanelOut();
@@ -313,6 +313,10 @@ Routine CreateLevel::reviveAni() {
     ResetSpring();
     SetToRight();
     co_await WaitSeconds(0.3f);
+}
+
+Routine CreateLevel::reviveAni() {
+    co_await reviveOpening();
 
     if (PlayerCup* cup = Cup()) {
         if (Floor* floor = cup->Floor ? cup->Floor->GetComponent<Floor>() : nullptr) StartRoutine(floor->Rebuld());
@@ -334,7 +338,7 @@ Routine CreateLevel::reviveAni() {
         ball->canPunch = true;
     }
     if (PlayerCup* cup = Cup()) cup->startCup();
-    FlowAudio::Sfx(&Audios::Revive);
+    PlayAudio::Sfx(&Audios::Revive);
     co_await WaitSeconds(0.1f);
 
     GameScene::changing = false;
@@ -348,16 +352,7 @@ Routine CreateLevel::reviveAni() {
 }
 
 Routine CreateLevel::fallReviveAni() {
-    GameScene::changing = true;
-    co_await EndOfFrame();
-    PanelOut();
-    co_await WaitSeconds(0.2f);
-
-    Recolour();
-    BlurDown();
-    ResetSpring();
-    SetToRight();
-    co_await WaitSeconds(0.3f);
+    co_await reviveOpening();
 
     if (PlayerCup* cup = Cup()) {
         GameObject* c = cup->gameObject();
@@ -377,7 +372,7 @@ Routine CreateLevel::fallReviveAni() {
     }
     co_await EndOfFrame();
 
-    FlowAudio::Sfx(&Audios::Revive);
+    PlayAudio::Sfx(&Audios::Revive);
     if (PlayerCup* cup = Cup()) Tween::Scale(cup->gameObject(), 1.f, {.duration = 0.8f, .ease = Ease::OutElastic});
     if (GlassBall* ball = Ball()) Tween::Scale(ball->gameObject(), 1.f, {.duration = 0.8f, .ease = Ease::OutElastic});
     co_await WaitSeconds(0.2f);

@@ -7,7 +7,7 @@
 
 namespace {
 Audios* Pool() {
-    GameMgr* mgr = Singleton<GameMgr>::Instance();
+    GameMgr* mgr = Singleton<GameMgr>::Existing();
     return mgr ? mgr->Audios.Get() : nullptr;
 }
 } // namespace
@@ -23,5 +23,13 @@ void Ice() {
     if (!a || a->Ice.empty()) return;
     const int n = std::min<int>(7, static_cast<int>(a->Ice.size()));
     a->PlaySfx(a->Ice[static_cast<size_t>(eng::Random::Range(0, n))]);
+}
+
+void Bgm(std::string Audios::*clip, bool loop) {
+    if (Audios* a = Pool()) a->PlayBgm(a->*clip, loop);
+}
+
+void StopBgm() {
+    if (Audios* a = Pool()) a->StopBgm();
 }
 } // namespace PlayAudio

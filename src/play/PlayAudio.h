@@ -1,7 +1,7 @@
 #pragma once
-// Level play's effects through the game's audio pool
-// (Singleton<GameMgr>::Instance()->Audios); silent while no pool is up
-// (unit tests of single parts).
+// Level play's music and effects through the game's audio pool; silent while
+// no pool is up (unit tests of single parts). A lookup here never creates the
+// game manager.
 #include "core/Audios.h"
 
 #include <string>
@@ -11,4 +11,7 @@ namespace PlayAudio {
 void Sfx(std::string Audios::*clip);
 /// Plays one of Ice[0] to Ice[6], drawn uniformly.
 void Ice();
+/// Starts one of the pool's named music clips on the music source.
+void Bgm(std::string Audios::*clip, bool loop);
+void StopBgm();
 } // namespace PlayAudio

@@ -49,7 +49,7 @@ struct Revive : FlowScene {
 } // namespace
 
 // The four tests of the loss paths, the ad plugin asked last.
-TEST(CreateLevelRevive, OfferOnlyPastHalfFromTheSixthLevelOncePerBallWithAVideo) {
+TEST(CreateLevelRevive, OfferOnlyBelowHalfwayFromTheSixthLevelOncePerBallWithAVideo) {
     struct Row {
         const char* name;
         int level;
@@ -59,8 +59,8 @@ TEST(CreateLevelRevive, OfferOnlyPastHalfFromTheSixthLevelOncePerBallWithAVideo)
     const Row rows[] = {
         {"fifth level", 4, 1, true, true, false},
         {"sixth level", 5, 1, true, true, true},
-        {"just past half", 5, -1, true, true, true},
-        {"at half", 5, -2, true, true, false},
+        {"one cup below halfway", 5, -1, true, true, true},
+        {"at halfway", 5, -2, true, true, false},
         {"offer already used", 5, 1, false, true, false},
         {"no video", 5, 1, true, false, false},
     };
