@@ -13,9 +13,14 @@ std::function<std::optional<Color>(int, int)>& PaletteResolver() {
 std::optional<Color> ParseColor(const std::string& s) {
     if (s.rfind("palette:", 0) == 0) {
         int map = -1, index = -1;
-        if (std::sscanf(s.c_str() + 8, "%d:%d", &map, &index) != 2) return std::nullopt;
+        float alpha = 1;
+        const int n = std::sscanf(s.c_str() + 8, "%d:%d:%f", &map, &index, &alpha);
+        if (n < 2 || (n == 3 && !(alpha >= 0 && alpha <= 1))) return std::nullopt;
         if (!PaletteResolver()) return std::nullopt;
-        return PaletteResolver()(map, index);
+        std::optional<Color> c = PaletteResolver()(map, index);
+        // An optional third part overrides the entry's alpha (a flash at rest).
+        if (c && n == 3) c->a = alpha;
+        return c;
     }
     return Color::FromHex(s);
 }

@@ -43,7 +43,7 @@ public:
     void Read(const std::string& key, std::string& out);
     void Read(const std::string& key, Vec2& out);
     void Read(const std::string& key, Vec3& out);
-    /// "#RRGGBB[AA]" or a palette entry "palette:MAP:INDEX".
+    /// "#RRGGBB[AA]" or a palette entry "palette:MAP:INDEX[:ALPHA]" (alpha 0..1).
     void Read(const std::string& key, Color& out);
     void Read(const std::string& key, std::vector<int>& out);
     void Read(const std::string& key, std::vector<float>& out);
