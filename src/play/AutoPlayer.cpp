@@ -106,10 +106,10 @@ float AutoPlayer::SwingRate(const std::deque<Sample>& h) {
     return static_cast<float>(std::sqrt(-ax / xx));
 }
 
-void AutoPlayer::Track(std::deque<Sample>& h, double t, float x) {
+void AutoPlayer::Track(std::deque<Sample>& h, double t, float x, size_t keep) {
     if (!h.empty() && h.back().t == t) return;
     h.push_back({t, x});
-    while (h.size() > 6) h.pop_front();
+    while (h.size() > keep) h.pop_front();
 }
 
 void AutoPlayer::Motion(const std::deque<Sample>& h, float& v, float& a) {
@@ -164,13 +164,11 @@ void AutoPlayer::Update() {
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
-        m_targetLong.clear();
     }
     double now = Time::time();
-    Track(m_launchHist, now, launch->transform.position().x);
-    Track(m_targetHist, now, target->transform.position().x);
-    if (m_targetLong.empty() || m_targetLong.back().t != now) m_targetLong.push_back({now, target->transform.position().x});
-    while (m_targetLong.size() > 30) m_targetLong.pop_front();
+    Track(m_launchHist, now, launch->transform.position().x, 6);
+    // Half a second of the next glass: enough to read its swing.
+    Track(m_targetHist, now, target->transform.position().x, 30);
     if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
 
     float lv, la, tv, ta;
@@ -195,7 +193,7 @@ void AutoPlayer::Update() {
     s.targetX = target->transform.position().x;
     s.targetVX = tv;
     s.targetAX = ta;
-    s.targetOmega = SwingRate(m_targetLong);
+    s.targetOmega = SwingRate(m_targetHist);
     float rimTop = 0, rimInner = 0;
     bool rims = Rims(*target, s.rims, rimTop, rimInner);
     s.restY = rims ? rimTop + s.radius : target->transform.position().y + GlassBall::RestHeight(*tc);

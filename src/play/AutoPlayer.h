@@ -76,13 +76,13 @@ private:
     };
     /// The rims of a glass as drawn (tilt included); false when it has none.
     static bool Rims(const eng::GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf);
-    static void Track(std::deque<Sample>& h, double t, float x);
+    /// Adds a sample (once per time) and keeps the newest `keep`.
+    static void Track(std::deque<Sample>& h, double t, float x, size_t keep);
     static void Motion(const std::deque<Sample>& h, float& v, float& a);
     /// The swing rate of a sweep seen in the history (a = -w^2 x); 0 when it shows none.
     static float SwingRate(const std::deque<Sample>& h);
 
     eng::Handle<eng::GameObject> m_target, m_launch;
     std::deque<Sample> m_targetHist, m_launchHist;
-    std::deque<Sample> m_targetLong; ///< the last half second of the next glass
     int m_lastLevel = -1;
 };

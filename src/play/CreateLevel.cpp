@@ -299,6 +299,27 @@ void CreateLevel::FBLikePostCheck() {
 
 // ---- Returns to the map --------------------------------------------------------
 
+bool CreateLevel::TakeDownLevelForMap() {
+    ifLevelUpStall = true;
+    if (CurrentLevel) {
+        StopLevel();
+        PrevLevel = CurrentLevel;
+    }
+    GameScene* view = View();
+    if (view) {
+        Show(view->FadeImage, false);
+        Show(view->UIObjects, false);
+    }
+    if (!PrevLevel) return false;
+    if (view) Show(view->LevelMenuBoard, true);
+    return true;
+}
+
+void CreateLevel::RevealMap() {
+    FadeWhiteOut(0.5f);
+    if (GameObject* old = PrevLevel.Get()) gameObject()->world()->Destroy(old);
+}
+
 Routine CreateLevel::BackToMenu() {
     co_await EndOfFrame();
     PlayAudio::Sfx(&Audios::ButtonClick);
@@ -312,23 +333,10 @@ Routine CreateLevel::BackToMenu() {
     if (view) view->SceneStatus = GameScene::StayInScene::Map;
     GameScene::inMap = true;
     GameScene::GameOver = true;
-    ifLevelUpStall = true;
-    if (CurrentLevel) {
-        StopLevel();
-        PrevLevel = CurrentLevel;
-    }
-    if (view) {
-        Show(view->FadeImage, false);
-        Show(view->UIObjects, false);
-    }
-    if (PrevLevel) {
-        if (view) Show(view->LevelMenuBoard, true);
-        co_await WaitSeconds(0.3f);
-    }
+    if (TakeDownLevelForMap()) co_await WaitSeconds(0.3f);
 
     if (LevelMenu::instance) LevelMenu::instance->restartAni(PlayGameDb().targetMapID);
-    FadeWhiteOut(0.5f);
-    if (GameObject* old = PrevLevel.Get()) gameObject()->world()->Destroy(old);
+    RevealMap();
     GameScene::changing = false;
 }
 
@@ -339,23 +347,9 @@ Routine CreateLevel::MapLevelUp() {
     FadeWhiteIn(0.3f);
     co_await WaitSeconds(0.3f);
 
-    ifLevelUpStall = true;
-    if (CurrentLevel) {
-        StopLevel();
-        PrevLevel = CurrentLevel;
-    }
-    GameScene* view = View();
-    if (view) {
-        Show(view->FadeImage, false);
-        Show(view->UIObjects, false);
-    }
-    if (PrevLevel) {
-        if (view) Show(view->LevelMenuBoard, true);
-        co_await WaitSeconds(0.3f);
-    }
+    if (TakeDownLevelForMap()) co_await WaitSeconds(0.3f);
 
-    FadeWhiteOut(0.5f);
-    if (GameObject* old = PrevLevel.Get()) gameObject()->world()->Destroy(old);
+    RevealMap();
     co_await WaitSeconds(0.5f);
     // The map-pass screen keeps the lock and releases it when the player leaves.
     if (NoBlurCanvus::instance) StartRoutine(NoBlurCanvus::instance->MapPassAni());

@@ -148,6 +148,11 @@ private:
     eng::GameObject* NewCopy();
     /// Stops the level on screen: the ball is discarded, every cup stops.
     void StopLevel();
+    /// Behind the white fade: the level stops, its interface goes and the map
+    /// board comes up; true when there was a level to take down (the caller waits).
+    bool TakeDownLevelForMap();
+    /// The white fade clears over the map and the old copy goes.
+    void RevealMap();
     /// Starts the floor builder of the copy in play.
     void StartBuilder();
     void Bounce(eng::GameObject* button);

@@ -68,11 +68,7 @@ TEST(EffectsShot, LostTryGreyed) {
     s.ball().ShootBallBasic();
     s.game.Seconds(0.2f);
     // Drop the ball below its launch floor: the try is lost and the floors grey.
-    auto* rb = s.ball().gameObject()->GetComponent<eng::Rigidbody2D>();
-    eng::Vec3 p = s.ball().gameObject()->transform.position();
-    float slabY = s.CupAt(0)->Floor->transform.position().y;
-    s.ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
-    rb->SetVelocity({0, -1});
+    s.DropBelowLaunchFloor();
     s.game.Frames(3);
     ASSERT_TRUE(GameScene::GameOver);
     s.game.Seconds(0.3f);

@@ -33,10 +33,7 @@ struct Revive : FlowScene {
         GlassBall& ball = play.ball();
         ball.ShootBallBasic();
         game.Seconds(0.2f);
-        eng::Vec3 p = ball.gameObject()->transform.position();
-        float slabY = ball.TheCup->GetComponent<PlayerCup>()->Floor->transform.position().y;
-        ball.gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
-        ball.gameObject()->GetComponent<eng::Rigidbody2D>()->SetVelocity({0, -1});
+        play.DropBelowLaunchFloor();
         game.Frames(3);
     }
     /// A floor touch that opens the offer, run until the countdown runs.

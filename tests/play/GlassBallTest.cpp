@@ -128,11 +128,7 @@ TEST(GlassBall, BallBelowItsLaunchFloorIsAFloorTouch) {
     s.game.Frames(2);
     s.ball().ShootBallBasic();
     s.game.Seconds(0.2f);
-    auto* rb = s.ball().gameObject()->GetComponent<eng::Rigidbody2D>();
-    eng::Vec3 p = s.ball().gameObject()->transform.position();
-    float slabY = s.CupAt(0)->Floor->transform.position().y;
-    s.ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
-    rb->SetVelocity({0, -1});
+    s.DropBelowLaunchFloor();
     s.game.Frames(3);
     EXPECT_TRUE(GameScene::GameOver);
 }

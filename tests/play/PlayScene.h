@@ -12,6 +12,7 @@
 #include "core/GameScene.h"
 #include "core/HomeScene.h"
 #include "platform/Random.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameHarness.h"
 
@@ -69,6 +70,14 @@ public:
         return *GlassBall::instance;
     }
     eng::GameObject* Cup(size_t i) { return BuildFloors::instance->cupList.at(i).Get(); }
+    /// Puts the flying ball 3 units under its launch floor, falling.
+    void DropBelowLaunchFloor() {
+        auto* rb = ball().gameObject()->GetComponent<eng::Rigidbody2D>();
+        eng::Vec3 p = ball().gameObject()->transform.position();
+        float slabY = ball().TheCup->GetComponent<PlayerCup>()->Floor->transform.position().y;
+        ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
+        rb->SetVelocity({0, -1});
+    }
     PlayerCup* CupAt(size_t i) { return Cup(i)->GetComponent<PlayerCup>(); }
 
     eng::test::GameHarness game;
