@@ -250,6 +250,11 @@ void Input::InjectTouchCanvas(int finger, TouchPhase phase, Vec2 canvasPos) {
     Apply(finger, phase, Screen::CanvasToPixel(canvasPos));
 }
 
+void Input::QueueTouchCanvas(int finger, TouchPhase phase, Vec2 canvasPos) {
+    if (phase == TouchPhase::Stationary) return;
+    S().waiting.push_back({finger, phase, Screen::CanvasToPixel(canvasPos)});
+}
+
 void Input::InjectBack() { S().back = true; }
 
 void Input::InjectText(std::string_view utf8) {

@@ -80,6 +80,10 @@ public:
     /// Moved, Ended and Canceled are events; Stationary is ignored.
     static void InjectTouch(int finger, TouchPhase phase, Vec2 pixelPos);
     static void InjectTouchCanvas(int finger, TouchPhase phase, Vec2 canvasPos);
+    /// The same, seen from the next frame on: for input asked for during a
+    /// frame's steps, after this frame's UI input has run. A press and a
+    /// release queued together make a tap over two frames.
+    static void QueueTouchCanvas(int finger, TouchPhase phase, Vec2 canvasPos);
     static void InjectBack();
     static void InjectText(std::string_view utf8);
     /// A key press; "Backspace" and "Return" also reach the focused field,

@@ -14,6 +14,7 @@
 #include "platform/ui/UiParts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -107,6 +108,41 @@ bool EventSystem::IsPointerOverUi(int fingerId) const {
     for (const Touch& t : Input::Touches())
         if ((fingerId < 0 || t.fingerId == fingerId) && !RaycastAll(t.canvasPosition).empty()) return true;
     return false;
+}
+
+GameObject* EventSystem::HandlerAt(Vec2 canvasPoint) const { return TopHandler(canvasPoint); }
+
+bool EventSystem::AimAt(const GameObject& target, Vec2& canvasPoint, std::string& why) const {
+    if (!target.activeInHierarchy()) {
+        why = "the object is inactive";
+        return false;
+    }
+    Affine m = RectTransform::CanvasMatrixOf(&target);
+    canvasPoint = m.Apply(RectTransform::RectOf(&target).Center());
+    const Vec2 half = Screen::CanvasSize() * 0.5f;
+    auto where = [&] {
+        return "(" + std::to_string(static_cast<int>(std::lround(canvasPoint.x))) + ", " +
+               std::to_string(static_cast<int>(std::lround(canvasPoint.y))) + ")";
+    };
+    if (std::abs(canvasPoint.x) > half.x || std::abs(canvasPoint.y) > half.y) {
+        why = "its centre " + where() + " is off screen";
+        return false;
+    }
+    auto hits = RaycastAll(canvasPoint);
+    if (hits.empty()) {
+        why = "nothing takes presses at its centre " + where();
+        return false;
+    }
+    GameObject* handler = HandlerFrom(hits.front().gameObject);
+    if (handler != &target) {
+        why = "at its centre " + where() + " the press goes to " + hits.front().gameObject->Path();
+        return false;
+    }
+    if (!CanFire(handler)) {
+        why = "it is not interactable";
+        return false;
+    }
+    return true;
 }
 
 GameObject* EventSystem::TopHandler(Vec2 canvas) const {

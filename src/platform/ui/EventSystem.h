@@ -14,6 +14,7 @@
 #include "platform/Math.h"
 #include "platform/scene/Object.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -46,6 +47,13 @@ public:
     std::vector<RaycastResult> RaycastAll(Vec2 canvasPoint) const;
     /// Whether a touch of this frame (any, or that finger) lies over a raycast target.
     bool IsPointerOverUi(int fingerId = -1) const;
+    /// The object that a press at this canvas-space point would reach, or
+    /// null when nothing or a blocker (a dimmer) is on top there.
+    GameObject* HandlerAt(Vec2 canvasPoint) const;
+    /// Where a player presses `target`: the centre of its box, canvas space.
+    /// False with a reason when that point is off screen, the object is
+    /// inactive or not interactable, or something else takes the press there.
+    bool AimAt(const GameObject& target, Vec2& canvasPoint, std::string& why) const;
 
     /// pixels a press in a scroll view moves before it scrolls
     float dragThreshold = 10;
