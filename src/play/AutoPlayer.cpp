@@ -11,6 +11,8 @@
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/scene/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 
 #include <algorithm>
@@ -139,6 +141,20 @@ void AutoPlayer::RegisterScreenStep(const std::string& name, ScreenStep step) {
             return;
         }
     ScreenSteps().emplace_back(name, std::move(step));
+}
+
+void AutoPlayer::TapAt(Vec2 canvasPoint) {
+    Input::QueueTouchCanvas(0, TouchPhase::Began, canvasPoint);
+    Input::QueueTouchCanvas(0, TouchPhase::Ended, canvasPoint);
+}
+
+bool AutoPlayer::TapOn(const GameObject& target) {
+    EventSystem* events = EventSystem::Current();
+    Vec2 at;
+    std::string why;
+    if (!events || !events->AimAt(target, at, why)) return false;
+    TapAt(at);
+    return true;
 }
 
 void AutoPlayer::Update() {

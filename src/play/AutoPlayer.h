@@ -69,6 +69,13 @@ public:
     using ScreenStep = std::function<bool(AutoPlayer&)>;
     static void RegisterScreenStep(const std::string& name, ScreenStep step);
 
+    /// Taps as a player does: a press on the next frame and the release on
+    /// the one after, through the input layer (finger 0).
+    static void TapAt(eng::Vec2 canvasPoint);
+    /// Taps the centre of `target` when a press there reaches it; false
+    /// (and nothing tapped) when it is covered, off screen or inactive.
+    static bool TapOn(const eng::GameObject& target);
+
 private:
     struct Sample {
         double t;
