@@ -285,6 +285,19 @@ def map_page(m, menu_fields):
                          {'name': 'ButtonGroup', 'rect': dict(STRETCH, anchored=[0, 200]), 'children': buttons}]}
 
 
+def option_button(back):
+    """The map's own way to the options board: the home button's pill, mirrored to the right."""
+    b = json.loads(json.dumps(back))
+    b['name'] = 'OptionButton'
+    b['rect']['anchor'] = [1, 1]
+    b['rect']['anchored'] = [-back['rect']['anchored'][0], back['rect']['anchored'][1]]
+    b['components'][2] = {'type': 'NoBlurCanvusButton', 'call': 'OpenOptionBoard'}
+    icon = b['children'][0]
+    icon['rect']['anchored'] = [0, 0]
+    icon['components'][0]['sprite'] = 'ui/gear'
+    return b
+
+
 def level_menu_board():
     keep = json.load(open(KEEP))
     fields = {'type': 'LevelMenu', 'Bg1': '~/Backgrounds/Bg1', 'Bg2': '~/Backgrounds/Bg2',
@@ -296,7 +309,7 @@ def level_menu_board():
         c['components'][0]['sprite'] = 'ui/disc'
     mug = {'name': 'MapUIGroup', 'rect': rect(0, 200, 0, 0, anchor=(0.5, 0.5)), 'children': [
         icons, {'name': 'Maps', 'rect': dict(STRETCH), 'children': pages},
-        keep['CollectionButton'], keep['BackButton']]}
+        keep['CollectionButton'], keep['BackButton'], option_button(keep['BackButton'])]}
     mug['rect'] = dict(STRETCH, anchored=[0, 200])
     bgs = {'name': 'Backgrounds', 'rect': dict(STRETCH), 'children': [
         {'name': 'Bg1', 'active': False, 'rect': dict(STRETCH), 'components': [{'type': 'Image', 'color': '#FFFFFF', 'sprite': 'map/bg1', 'raycastTarget': False}]},
