@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui::test {
 
@@ -28,7 +29,8 @@ inline const std::string kMaps = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIG
 class MapScreen {
 public:
     /// Boots with `unlocked` as GameDb.UnlockedLevel; the intro has not run yet.
-    explicit MapScreen(int unlocked = 0) : game(std::make_unique<eng::test::GameHarness>()) {
+    explicit MapScreen(int unlocked = 0, std::vector<std::string> args = {})
+        : game(std::make_unique<eng::test::GameHarness>(std::filesystem::path{}, std::move(args))) {
         PlayGameDb().UnlockedLevel = unlocked;
     }
     eng::test::GameHarness& g() { return *game; }
