@@ -54,6 +54,7 @@ inline TextLayout LayoutOf(const DrawItem& it) {
     def.boxWidth = it.text.box.x;
     def.boxHeight = it.text.box.y;
     def.wrap = it.text.wrap;
+    def.restScale = it.text.restScale;
     const int column = static_cast<int>(it.text.alignment) % 3, row = static_cast<int>(it.text.alignment) / 3;
     def.hAlign = column == 0 ? HAlign::Left : column == 2 ? HAlign::Right : HAlign::Center;
     def.vAlign = row == 0 ? VAlign::Top : row == 2 ? VAlign::Bottom : VAlign::Middle;
