@@ -240,23 +240,40 @@ def level_button(level, boss, x, y, m):
             'children': kids}
 
 
+# Level button grid, layout units. Columns leave room for the boss button
+# (190 wide) beside a plain one (150) while the newest button pulses to 1.1;
+# a row above the boss clears its crown; the lowest row stays above the
+# collection button in the bottom-right corner.
+COLUMN_STEP = 185
+ROW_YS = {1: [-470], 2: [-320, -580], 3: [-255, -450, -705]}
+
+
 def button_places(n):
     """A snake of rows of up to five, the first row on top."""
     per = 5 if n > 4 else n
     if n == 7:
         per = 4
     rows = [list(range(i, min(i + per, n))) for i in range(0, n, per)]
-    ys = {1: [-470], 2: [-380, -600], 3: [-330, -530, -730]}[len(rows)]
+    ys = ROW_YS[len(rows)]
     out = {}
     for r, row in enumerate(rows):
         order = row if r % 2 == 0 else row[::-1]
-        width = 170 * (per - 1)
+        width = COLUMN_STEP * (per - 1)
         for k, i in enumerate(order):
-            x = -width / 2 + 170 * k if per > 1 else 0
+            x = -width / 2 + COLUMN_STEP * k if per > 1 else 0
             if n == 3:
                 x = -200 + 200 * k
             out[i] = (round(x), ys[r])
     return out
+
+
+def collection_button(kept):
+    """The kept collection button, a little smaller and lower, clear of the lowest row."""
+    b = json.loads(json.dumps(kept))
+    b['rect']['anchored'] = [-140, 250]
+    b['rect']['size'] = [130, 130]
+    b['children'][0]['rect']['size'] = [90, 90]
+    return b
 
 
 def map_page(m, menu_fields):
@@ -285,6 +302,19 @@ def map_page(m, menu_fields):
                          {'name': 'ButtonGroup', 'rect': dict(STRETCH, anchored=[0, 200]), 'children': buttons}]}
 
 
+def option_button(back):
+    """The map's own way to the options board: the home button's pill, mirrored to the right."""
+    b = json.loads(json.dumps(back))
+    b['name'] = 'OptionButton'
+    b['rect']['anchor'] = [1, 1]
+    b['rect']['anchored'] = [-back['rect']['anchored'][0], back['rect']['anchored'][1]]
+    b['components'][2] = {'type': 'NoBlurCanvusButton', 'call': 'OpenOptionBoard'}
+    icon = b['children'][0]
+    icon['rect']['anchored'] = [0, 0]
+    icon['components'][0]['sprite'] = 'ui/gear'
+    return b
+
+
 def level_menu_board():
     keep = json.load(open(KEEP))
     fields = {'type': 'LevelMenu', 'Bg1': '~/Backgrounds/Bg1', 'Bg2': '~/Backgrounds/Bg2',
@@ -294,9 +324,10 @@ def level_menu_board():
     icons['rect'] = dict(STRETCH)
     for k, c in enumerate(icons['children']):
         c['components'][0]['sprite'] = 'ui/disc'
+    # The icons row is drawn over the maps, whose scenery reaches the top of the screen.
     mug = {'name': 'MapUIGroup', 'rect': rect(0, 200, 0, 0, anchor=(0.5, 0.5)), 'children': [
-        icons, {'name': 'Maps', 'rect': dict(STRETCH), 'children': pages},
-        keep['CollectionButton'], keep['BackButton']]}
+        {'name': 'Maps', 'rect': dict(STRETCH), 'children': pages}, icons,
+        collection_button(keep['CollectionButton']), keep['BackButton'], option_button(keep['BackButton'])]}
     mug['rect'] = dict(STRETCH, anchored=[0, 200])
     bgs = {'name': 'Backgrounds', 'rect': dict(STRETCH), 'children': [
         {'name': 'Bg1', 'active': False, 'rect': dict(STRETCH), 'components': [{'type': 'Image', 'color': '#FFFFFF', 'sprite': 'map/bg1', 'raycastTarget': False}]},

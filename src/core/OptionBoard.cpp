@@ -85,6 +85,7 @@ void OptionBoard::OpenBoard() {
     const bool newIosApp = TechMgr::Remote() ? TechMgr::Remote()->Config().IsNewIOSApp : RemoteConfig{}.IsNewIOSApp;
     if (newIosApp) Show(RateUsButton, false);
     m_inMapAtOpen = GameScene::inMap;
+    m_statusAtOpen = GameScene::instance ? GameScene::instance->SceneStatus : GameScene::StayInScene::Game;
     if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::OptionBoard;
     Click();
     if (GameDb* db = Saved()) db->clickOption += 1;
@@ -109,16 +110,27 @@ Routine OptionBoard::OpenAni() {
 void OptionBoard::CloseBoard() {
     if (GameScene::changing) return;
     Log::Info("[OptionBoard] CloseBoard");
-    if (GameScene::instance)
-        GameScene::instance->SceneStatus = m_inMapAtOpen ? GameScene::StayInScene::Map : GameScene::StayInScene::Game;
+    if (GameScene::instance) GameScene::instance->SceneStatus = StatusOnClose();
     Click();
     StartRoutine("CloseAni", CloseAni());
+}
+
+GameScene::StayInScene OptionBoard::StatusOnClose() const {
+    using S = GameScene::StayInScene;
+    switch (m_statusAtOpen) {
+    case S::Home:
+    case S::Map:
+    case S::LockedMap:
+    case S::Game: return m_statusAtOpen;
+    default: return m_inMapAtOpen ? S::Map : S::Game;
+    }
 }
 
 Routine OptionBoard::CloseAni() {
     GameScene::changing = true;
     co_await EndOfFrame();
-    if (GameScene::isInLevelMode && GameScene::GameOver && NoBlurCanvus::instance)
+    // The arrows come back only where they were: on the map, not over home.
+    if (m_inMapAtOpen && GameScene::isInLevelMode && GameScene::GameOver && NoBlurCanvus::instance)
         NoBlurCanvus::instance->LeftRightButtonIn();
     Handle<OptionBoard> self(this);
     auto arrived = [self] {

@@ -3,11 +3,13 @@
 // camera blur behind it, and offers the effects and music mutes, a credits
 // panel that scrolls by itself, the maker's social page and a rate-us button.
 // Every handler does nothing while the input lock GameScene::changing is set;
-// the board's own transitions set the lock while they run.
+// the board's own transitions set the lock while they run. Closing gives back
+// the screen state it was opened from: home, the map (locked or not) or a level.
 //
 // Positions are world y of the moved objects (the overlay canvas puts its
 // centre at the world origin, 100 layout units a world unit).
 #include "Technologies/RemoteConfig.h"
+#include "core/GameScene.h"
 #include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -59,6 +61,8 @@ public:
 
     /// GameScene::inMap when the board opened.
     bool OpenedInMap() const { return m_inMapAtOpen; }
+    /// The screen state the board was opened from, which closing restores.
+    GameScene::StayInScene OpenedFrom() const { return m_statusAtOpen; }
 
 private:
     eng::Routine OpenAni();
@@ -66,7 +70,9 @@ private:
     void BindButtons();
     static void Click();
     eng::GameObject* CurrentMap() const;
+    GameScene::StayInScene StatusOnClose() const;
 
     bool m_inMapAtOpen = false;
+    GameScene::StayInScene m_statusAtOpen = GameScene::StayInScene::Game;
     float m_mapUiRestY = 0;
 };

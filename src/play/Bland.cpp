@@ -12,8 +12,12 @@
 using namespace eng;
 
 namespace {
+struct Hold {
+    const void* owner;
+    int iterations;
+};
 struct BlurState {
-    std::vector<const void*> owners;
+    std::vector<Hold> owners;
     /// Completions of a lower under way, run when it ends (or is overtaken by a raise).
     std::vector<std::function<void()>> pending;
     std::array<TweenHandle, 3> tweens{};
@@ -22,6 +26,13 @@ struct BlurState {
 BlurState& State() {
     static BlurState s;
     return s;
+}
+
+/// The strongest iteration count the holders ask for; 0 when none holds.
+int Top() {
+    int top = 0;
+    for (const Hold& h : State().owners) top = std::max(top, h.iterations);
+    return top;
 }
 
 void KillTweens() {
@@ -84,18 +95,24 @@ GameObject* Bland::TweenHost() {
     return instance ? instance->gameObject() : nullptr;
 }
 
-void Bland::Raise(const void* owner) {
+void Bland::Raise(const void* owner, int iterations) {
     auto& s = State();
+    const int before = Top();
     const bool wasHeld = !s.owners.empty();
-    if (std::find(s.owners.begin(), s.owners.end(), owner) == s.owners.end()) s.owners.push_back(owner);
+    auto held = std::find_if(s.owners.begin(), s.owners.end(), [owner](const Hold& h) { return h.owner == owner; });
+    if (held == s.owners.end()) s.owners.push_back({owner, iterations});
+    else held->iterations = iterations;
     if (instance) instance->SetEnabled(true);
-    if (wasHeld) return; // up already, or on its way up
+    const int top = Top();
+    if (wasHeld && top == before) return; // up already, or on its way up
     if (s.lowering) {
         // Overtaken: the blur goes back up from where it stands; the closer's
         // continuation still runs.
         KillTweens();
         s.lowering = false;
         RunPending();
+    } else if (wasHeld) {
+        KillTweens(); // a stronger holder: on up from where it stands
     } else {
         BlurRadius = 0;
         downSample = 0;
@@ -105,16 +122,23 @@ void Bland::Raise(const void* owner) {
     if (!host) {
         BlurRadius = 1;
         downSample = 3;
-        iteration = 3;
+        iteration = top;
         return;
     }
-    TweenTo(host, 1, 3, 3, {});
+    TweenTo(host, 1, 3, top, {});
 }
 
 void Bland::Lower(const void* owner, std::function<void()> onLowered) {
     auto& s = State();
-    s.owners.erase(std::remove(s.owners.begin(), s.owners.end(), owner), s.owners.end());
+    const int before = Top();
+    std::erase_if(s.owners, [owner](const Hold& h) { return h.owner == owner; });
     if (!s.owners.empty()) {
+        // The holders left may ask for a weaker blur.
+        if (const int top = Top(); top != before)
+            if (GameObject* host = TweenHost()) {
+                KillTweens();
+                TweenTo(host, 1, 3, top, {});
+            }
         if (onLowered) onLowered();
         return;
     }

@@ -6,7 +6,8 @@
 // canvas is drawn sharp over it. Disabled, it costs nothing.
 //
 // Overlays share it: each raises it with itself as owner and lowers it when
-// it closes; the blur stays on while any owner still holds it. The strength
+// it closes; the blur stays on while any owner still holds it, at the
+// strongest iteration count any of them asked for. The strength
 // is tweened (0.3 s, linear) on the main camera's object, every value cut
 // toward zero, so the statics only ever hold whole numbers.
 #include "play/PostEffectBase.h"
@@ -27,18 +28,22 @@ public:
     static inline Bland* instance = nullptr;
     /// Raise and lower time, seconds.
     static constexpr float kTweenTime = 0.3f;
+    /// Blur cycles an overlay raises to; the home screen asks for fewer.
+    static constexpr int kIterations = 3;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    /// Switches the blur on for `owner` and tweens it up (0.3 s): from 0 when
-    /// it was off, from where it stands when a lower was under way.
-    static void Raise(const void* owner);
+    /// Switches the blur on for `owner` and tweens it up (0.3 s) to `iterations`
+    /// cycles: from 0 when it was off, from where it stands when a lower was
+    /// under way or another owner holds it weaker.
+    static void Raise(const void* owner, int iterations = kIterations);
     /// Releases `owner`'s hold. When no owner is left the blur tweens down
     /// (0.3 s) and switches off, then `onLowered` runs; while another owner
-    /// still holds it, `onLowered` runs at once and the blur stays.
+    /// still holds it, `onLowered` runs at once and the blur settles at what
+    /// the owners left ask for.
     static void Lower(const void* owner, std::function<void()> onLowered = {});
     /// True while some owner holds the blur.
     static bool Held();

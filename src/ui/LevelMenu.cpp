@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTween.h"
 #include "ui/MapGroup.h"
+#include "ui/MapSceneryAni.h"
 #include "ui/NoBlurCanvus.h"
 
 #include <cmath>
@@ -357,20 +358,8 @@ void LevelMenu::StopMapAni(int mapID) {
     if (!ValidMap(mapID)) return;
     StopRoutine(MapName(mapID, "Ani"));
     StopRoutine(MapName(mapID, "OpenAni"));
-    auto kill = [&](const char* name) {
-        if (GameObject* o = Scenery(mapID, name)) Tween::Kill(o);
-    };
-    switch (mapID) {
-    case 0: kill("Map1_Light"); kill("Map1_Chandelier"); break;
-    case 4: kill("Map5_LightBgImage"); break;
-    case 5: kill("Map6_Quill"); break;
-    case 6: kill("Map7_DrinkLeaf"); break;
-    case 7:
-        for (GameObject* c : SceneryList(7, "Map8_Cloud")) Tween::Kill(c);
-        break;
-    case 8: kill("Map9_Boat"); break;
-    default: break;
-    }
+    // The endless swings and drifts outlive their routine.
+    MapSceneryAni::KillLoops(*this, mapID);
 }
 
 void LevelMenu::restartAni(int mapId) {

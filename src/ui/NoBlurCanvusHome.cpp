@@ -26,6 +26,9 @@
 using namespace eng;
 
 namespace {
+/// The home screen's blur is a cycle lighter than the overlays' (Bland::kIterations).
+constexpr int kHomeBlurIterations = 2;
+
 ::Audios* Sound() {
     GameMgr* mgr = Singleton<GameMgr>::Existing();
     return mgr ? mgr->Audios.Get() : nullptr;
@@ -82,7 +85,7 @@ Routine NoBlurCanvus::StartAni() {
     // The home screen opens blurred and tinted (unless its panel was put away);
     // it holds its tint as it stands.
     if (BlandButton && BlandButton->activeInHierarchy()) {
-        Bland::Raise(&m_homeBlur);
+        Bland::Raise(&m_homeBlur, kHomeBlurIterations);
         if (auto* img = BlandButton->GetComponent<Image>())
             Dimmer::Show(BlandButton.Get(), &m_homeBlur, {.from = img->color, .toAlpha = img->color.a, .duration = 0});
     }
@@ -238,7 +241,7 @@ Routine NoBlurCanvus::OpenHomeAni() {
                      {.from = img ? img->color : Color{0, 0, 0, 0}, .toAlpha = 150.f / 255.f, .duration = 0.5f,
                       .ease = Ease::Linear});
     }
-    Bland::Raise(&m_homeBlur);
+    Bland::Raise(&m_homeBlur, kHomeBlurIterations);
     co_await WaitSeconds(0.2f);
     for (auto& h : TitleText)
         if (h) h->SetActive(true);

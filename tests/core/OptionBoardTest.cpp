@@ -6,6 +6,7 @@
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/ScrollRect.h"
 #include "play/Bland.h"
 #include "ui/NoBlurCanvus.h"
@@ -193,4 +194,87 @@ TEST(OptionBoard, CreditsFromALevelLeaveTheMapInterfaceAlone) {
     EXPECT_FLOAT_EQ(t.mapUi()->transform.position().y, rest);
     EXPECT_EQ(t.status(), Status::OptionBoard);
     EXPECT_FALSE(GameScene::changing);
+}
+
+namespace {
+// A player's press at an object's place on screen; fails when it is covered.
+void TapOn(eng::test::GameHarness& g, const std::string& path) {
+    eng::GameObject* o = g.world().Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    eng::Vec2 at;
+    std::string why;
+    ASSERT_TRUE(eng::EventSystem::Current()->AimAt(*o, at, why)) << path << ": " << why;
+    g.Tap(at);
+}
+void Back(eng::test::GameHarness& g) {
+    g.app().ScriptBack();
+    g.Frames(1);
+}
+// Past a transition: the board's slides take 0.5 s, and in a level the
+// ball's landing may clear the lock before they end.
+void Settle(eng::test::GameHarness& g) {
+    g.Seconds(0.8f);
+    for (int i = 0; i < 600 && GameScene::changing; ++i) g.Frames(1);
+    g.Seconds(0.2f);
+}
+bool ArrowShown() {
+    for (auto& a : NoBlurCanvus::instance->LeftRightButton)
+        if (a && a->activeSelf()) return true;
+    return false;
+}
+const std::string kMapUi = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/";
+} // namespace
+
+// Opened where a player opens it (the home screen's and the map's buttons, the
+// back key in a level), the board gives that screen back when it closes, and
+// the next back key does what it does on that screen.
+TEST(OptionBoard, ClosingGivesBackTheScreenItWasOpenedFrom) {
+    enum class From { Home, Map, Level };
+    struct Row {
+        From from;
+        const char* name;
+        Status back;
+    };
+    const Row rows[] = {{From::Home, "home", Status::Home}, {From::Map, "map", Status::Map},
+                        {From::Level, "level", Status::Game}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        eng::test::GameHarness g;
+        g.Seconds(1.2f);
+        if (r.from != From::Home) {
+            TapOn(g, "/NoBlurCanvus/Home/TapToStart");
+            Settle(g);
+        }
+        if (r.from == From::Level) {
+            TapOn(g, kMapUi + "Maps/Map0/ButtonGroup/Level0");
+            Settle(g);
+            ASSERT_EQ(GameScene::instance->SceneStatus, Status::Game);
+            Back(g);
+        } else {
+            TapOn(g, r.from == From::Home ? "/NoBlurCanvus/Home/BlandButton/OptionButton" : kMapUi + "OptionButton");
+        }
+        Settle(g);
+        ASSERT_EQ(GameScene::instance->SceneStatus, Status::OptionBoard);
+        EXPECT_EQ(Bland::iteration, 3) << "the board's blur is the overlays' strength";
+        EXPECT_FALSE(ArrowShown()) << "no map arrows beside the board";
+
+        Back(g);
+        Settle(g);
+        EXPECT_EQ(GameScene::instance->SceneStatus, r.back);
+        EXPECT_FALSE(OptionBoard::instance->TheBoard->activeSelf());
+        EXPECT_EQ(ArrowShown(), r.from == From::Map) << "the arrows come back only on the map";
+        EXPECT_EQ(GameScene::inMap, r.from == From::Map);
+        if (r.from == From::Home) {
+            EXPECT_TRUE(Bland::instance->enabled()) << "home stays blurred under its tint";
+            EXPECT_EQ(Bland::iteration, 2) << "at the home screen's own strength";
+        }
+
+        Back(g);
+        Settle(g);
+        switch (r.from) {
+        case From::Home: EXPECT_TRUE(g.app().QuitRequested()) << "the back key on home quits"; break;
+        case From::Map: EXPECT_EQ(GameScene::instance->SceneStatus, Status::Home); break;
+        case From::Level: EXPECT_EQ(GameScene::instance->SceneStatus, Status::OptionBoard); break;
+        }
+    }
 }

@@ -74,6 +74,28 @@ TEST(Bland, StaysOnWhileAnyOwnerHoldsIt) {
     EXPECT_FALSE(Bland::instance->enabled());
 }
 
+// Each holder asks for its own number of cycles: the blur runs at the
+// strongest, and settles back when the stronger holder lets go.
+TEST(Bland, RunsAtTheStrongestHoldersCycles) {
+    PlayScene s;
+    Bland::Raise(&kA, 2);
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 2}, "a weaker holder alone");
+    Bland::Raise(&kB);
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 3}, "a stronger one on top");
+    bool bDone = false;
+    Bland::Lower(&kB, [&] { bDone = true; });
+    EXPECT_TRUE(bDone) << "the weaker holder keeps it on";
+    s.game.Seconds(0.4f);
+    ExpectBlur({1, 3, 2}, "back to the weaker holder's strength");
+    EXPECT_TRUE(Bland::instance->enabled());
+    Bland::Lower(&kA);
+    s.game.Seconds(0.4f);
+    ExpectBlur({0, 0, 0}, "nobody holds it");
+    EXPECT_FALSE(Bland::instance->enabled());
+}
+
 TEST(Bland, RaiseDuringALowerGoesBackUp) {
     PlayScene s;
     Bland::Raise(&kA);

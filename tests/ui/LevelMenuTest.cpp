@@ -266,3 +266,50 @@ TEST(LevelMenuScenery, EveryMapHasItsNamedScenery) {
     }
     EXPECT_EQ(m.Scenery(8, "Map9_Boat")->transform.localPosition.x, 100);
 }
+
+// Entering a level from each map stops that map's scenery: its ambient and
+// opening routines end and its endless swings and drifts are cancelled, so
+// nothing keeps moving behind the level.
+TEST(LevelMenuScenery, EnteringALevelStopsTheMapsSceneryOnEveryMap) {
+    const int firstLevel[] = {0, 3, 10, 20, 30, 40, 50, 60, 75};
+    struct Loop {
+        const char* name;
+        bool list;
+    };
+    // The endless tweens of each map's ambient routine (maps 2 to 4 loop in routines only).
+    const std::vector<Loop> loops[] = {{{"Map1_Light", false}, {"Map1_Chandelier", false}},
+                                       {}, {}, {},
+                                       {{"Map5_LightBgImage", false}},
+                                       {{"Map6_Quill", false}},
+                                       {{"Map7_DrinkLeaf", false}},
+                                       {{"Map8_Cloud", true}},
+                                       {{"Map9_Boat", false}}};
+    for (int m = 0; m < 9; ++m) {
+        SCOPED_TRACE("map " + std::to_string(m + 1));
+        MapScreen s(firstLevel[m]);
+        s.OnMap();
+        ASSERT_EQ(s.db().targetMapID, m);
+        LevelMenu& menu = s.menu();
+        const std::string ambient = "Map" + std::to_string(m + 1) + "Ani";
+        for (int i = 0; i < 600 && !menu.IsRoutineRunning(ambient); ++i) s.g().Frames(1);
+        s.g().Seconds(1);
+        std::vector<GameObject*> looping;
+        for (const Loop& l : loops[m]) {
+            if (l.list) {
+                for (GameObject* o : menu.SceneryList(m, l.name)) looping.push_back(o);
+            } else {
+                looping.push_back(menu.Scenery(m, l.name));
+            }
+        }
+        for (GameObject* o : looping) {
+            ASSERT_NE(o, nullptr);
+            EXPECT_GT(s.g().world().tweens.CountOf(o), 0) << o->name << " swings before the level";
+        }
+        s.TapOn(s.Button(m, 0));
+        s.g().Seconds(1.5f); // the level's entry stops the scenery after its first half second
+        ASSERT_EQ(s.Status(), GameScene::StayInScene::Game);
+        EXPECT_FALSE(menu.IsRoutineRunning(ambient));
+        EXPECT_FALSE(menu.IsRoutineRunning("Map" + std::to_string(m + 1) + "OpenAni"));
+        for (GameObject* o : looping) EXPECT_EQ(s.g().world().tweens.CountOf(o), 0) << o->name;
+    }
+}

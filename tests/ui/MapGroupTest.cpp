@@ -2,7 +2,15 @@
 
 #include "play/CreateLevel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/scene/World.h"
+#include "support/DrawnBoxes.h"
 #include "ui/MapScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 
 using namespace eng;
 using ui::test::MapScreen;
@@ -78,4 +86,74 @@ TEST(MapGroupPopIn, ShrinkDuringAPopInLeavesEveryButtonHidden) {
     s.canvas().StartRoutine(g->CloseButton());
     s.g().Seconds(1.5f);
     for (auto& b : g->Buttons) EXPECT_EQ(b->transform.localScale.x, 0) << b->name;
+}
+
+namespace {
+using eng::test::Box;
+using eng::test::Under;
+
+// What the frame shows over a level button (its plate, crown or label) or a
+// map icon: anything drawn above it, and any other button's parts even under it.
+std::set<std::string> Covered(World& w, MapGroup& group, const std::vector<Handle<GameObject>>& icons) {
+    DrawList list;
+    list.Build(w);
+    const auto& items = list.Items();
+    std::set<std::string> out;
+    for (const auto& h : group.Buttons) {
+        GameObject* b = h.Get();
+        std::vector<size_t> own;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (Under(items[i].object, b)) own.push_back(i);
+        if (own.empty()) continue;
+        const std::string label = b->GetComponentInChildren<Text>(true)->text;
+        for (size_t j = 0; j < items.size(); ++j) {
+            const GameObject* o = items[j].object;
+            if (Under(o, b)) continue;
+            const bool otherButton = Under(o, group.ButtonGroup.Get());
+            if (j < own.front() && !otherButton) continue;
+            for (size_t i : own)
+                if (eng::test::Overlap(eng::test::InkOf(items[i]), eng::test::InkOf(items[j])))
+                    out.insert(label + " under " + o->Path());
+        }
+    }
+    for (const auto& h : icons) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].object != h.Get()) continue;
+            for (size_t j = i + 1; j < items.size(); ++j)
+                if (eng::test::Overlap(eng::test::BoxOf(items[i]), eng::test::InkOf(items[j])))
+                    out.insert(h->name + " under " + items[j].object->Path());
+        }
+    }
+    return out;
+}
+} // namespace
+
+// On every map, at both screen shapes, each level button takes a press at its
+// centre and nothing is drawn over it or its label, while the newest button
+// pulses; the map icons row stays in sight over the scenery.
+TEST(MapGroupLayout, EveryLevelButtonIsReachableAndUncoveredOnEveryMap) {
+    const int boss[] = {2, 9, 19, 29, 39, 49, 59, 74, 89};
+    for (const char* size : {"540x1170", "540x960"}) {
+        for (int m = 0; m < 9; ++m) {
+            SCOPED_TRACE(std::string(size) + ", map " + std::to_string(m + 1));
+            // Every button of the map open; the boss, the newest, pulses.
+            MapScreen s(boss[m], {"--size", size});
+            s.OnMap();
+            ASSERT_EQ(s.db().targetMapID, m);
+            MapGroup& group = *s.Group(m);
+            for (auto& h : group.Buttons) {
+                Vec2 at;
+                std::string why;
+                EXPECT_TRUE(EventSystem::Current()->AimAt(*h, at, why)) << h->Path() << ": " << why;
+            }
+            std::set<std::string> covered;
+            for (int f = 0; f < 60; f += 4) { // one whole pulse
+                covered.merge(Covered(s.g().world(), group, GameScene::instance->IconImage));
+                s.g().Frames(4);
+            }
+            for (const std::string& c : covered) ADD_FAILURE() << c;
+            if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+                s.g().app().Screenshot(std::string(keep) + "/map" + std::to_string(m + 1) + "_" + size + ".png");
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui::test {
 
@@ -27,7 +29,8 @@ inline const std::string kMaps = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIG
 class MapScreen {
 public:
     /// Boots with `unlocked` as GameDb.UnlockedLevel; the intro has not run yet.
-    explicit MapScreen(int unlocked = 0) : game(std::make_unique<eng::test::GameHarness>()) {
+    explicit MapScreen(int unlocked = 0, std::vector<std::string> args = {})
+        : game(std::make_unique<eng::test::GameHarness>(std::filesystem::path{}, std::move(args))) {
         PlayGameDb().UnlockedLevel = unlocked;
     }
     eng::test::GameHarness& g() { return *game; }
@@ -66,6 +69,14 @@ public:
         game->Frames(1);
         Touch(0, eng::ScriptHost::Touch::Up, {a.x + dx, a.y});
         game->Frames(1);
+    }
+    /// A player's tap at the object's place on screen; fails when something covers it.
+    void TapOn(eng::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        eng::Vec2 at;
+        std::string why;
+        ASSERT_TRUE(eng::EventSystem::Current()->AimAt(*o, at, why)) << o->Path() << ": " << why;
+        game->Tap(at);
     }
     void Back() {
         game->app().ScriptBack();

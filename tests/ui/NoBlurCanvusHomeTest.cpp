@@ -2,6 +2,7 @@
 
 #include "levels/Tuner.h"
 #include "platform/ui/Image.h"
+#include "play/Bland.h"
 #include "play/CreateLevel.h"
 #include "ui/Dimmer.h"
 #include "ui/MapScreen.h"
@@ -137,4 +138,24 @@ TEST(NoBlurCanvusHome, LeavingHomeDressesTheVeilsAndPulsesTheNewestButton) {
     NoBlurCanvus::instance->OpenHome();
     s.Settle();
     EXPECT_FALSE(flow->IsRoutineRunning("nowButtonAni"));
+}
+
+// The home screen blurs the map a cycle lighter than the overlays, at the
+// start and when the back key brings it back.
+TEST(NoBlurCanvusHome, HomeBlursTheMapWithTwoCycles) {
+    MapScreen s(0);
+    s.PastIntro();
+    EXPECT_TRUE(Bland::instance->enabled());
+    EXPECT_EQ(Bland::iteration, 2);
+    EXPECT_EQ(Bland::downSample, 3);
+    EXPECT_FLOAT_EQ(Bland::BlurRadius, 1);
+    s.g().Press("/NoBlurCanvus/Home/TapToStart");
+    s.Settle();
+    EXPECT_FALSE(Bland::instance->enabled()) << "the map is sharp";
+    EXPECT_EQ(Bland::iteration, 0);
+    s.Back();
+    s.Settle();
+    ASSERT_EQ(s.Status(), GameScene::StayInScene::Home);
+    EXPECT_TRUE(Bland::instance->enabled());
+    EXPECT_EQ(Bland::iteration, 2);
 }

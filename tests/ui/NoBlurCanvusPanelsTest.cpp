@@ -6,10 +6,17 @@
 #include "platform/native/NativeHelper.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "play/Bland.h"
 #include "play/CreateLevel.h"
+#include "support/DrawnBoxes.h"
 #include "ui/Dimmer.h"
+
+#include <map>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -245,4 +252,92 @@ TEST_F(PanelsTest, ClosingWithNoPanelOpenDoesNothing) {
     EXPECT_FALSE(GameScene::changing);
     Seconds(1);
     EXPECT_EQ(Now(), Status::JohnOrFB);
+}
+
+namespace {
+using eng::test::Box;
+
+/// The panel's part of the frame: its texts (with their lines) and buttons,
+/// the board they sit on, and what is drawn over each button.
+struct PanelFrame {
+    std::map<std::string, int> lines;
+    std::vector<std::string> problems;
+};
+
+PanelFrame LookAt(World& w, GameObject* group, GameObject* figure, GameObject* board) {
+    DrawList list;
+    list.Build(w);
+    const auto& items = list.Items();
+    PanelFrame out;
+    const Box screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    Box plate = screen;
+    for (const DrawItem& it : items)
+        if (board && it.object == board) plate = eng::test::BoxOf(it);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (!eng::test::Under(it.object, group) && !eng::test::Under(it.object, figure)) continue;
+        const std::string name = it.object->name;
+        const bool button = it.object->GetComponent<Button>() != nullptr;
+        if (it.kind == DrawItem::Kind::Text) {
+            // A text shrunk below a pixel shows nothing to read.
+            if (it.text.fontSize >= 1) out.lines[it.object->Path()] = eng::test::LayoutOf(it).LineCount();
+            if (!eng::test::Inside(eng::test::InkOf(it), plate)) out.problems.push_back(name + "'s text leaves its panel");
+        }
+        if (!button) continue;
+        if (!eng::test::Inside(eng::test::BoxOf(it), plate)) out.problems.push_back(name + " leaves its panel");
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (!eng::test::Under(items[j].object, it.object) &&
+                eng::test::Overlap(eng::test::BoxOf(it), eng::test::InkOf(items[j])))
+                out.problems.push_back(name + " is covered by " + items[j].object->Path());
+    }
+    return out;
+}
+} // namespace
+
+// Each of the five panels, as it pops in and then waits with its button
+// pulsing: every text and button shows inside the panel's board (on screen
+// for the rate-us panel, which has none), nothing is drawn over a button,
+// and no text changes its line breaks on the way in.
+TEST_F(PanelsTest, EveryPanelKeepsItsTextsAndButtonsInside) {
+    struct Row {
+        int type, post;
+        const char* shot;
+    };
+    const Row rows[] = {{0, 0, "panel_bartender.png"},
+                        {1, 0, "panel_first_cocktail.png"},
+                        {2, 0, "panel_rating.png"},
+                        {3, 0, "panel_social.png"},
+                        {4, 3, "panel_cocktail_post.png"}};
+    // A replay: the panels that go on to the next level hand back to the map.
+    Db().UnlockedLevel = 50;
+    Db().GameLevel = 10;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shot);
+        GameObject* group = r.type >= 3 ? canvas->FBGroup.Get() : canvas->JohnGroup.Get();
+        GameObject* board = r.type >= 3 ? canvas->FBButtonBG.Get() : r.type <= 1 ? canvas->JohnBoard.Get() : nullptr;
+        GameObject* figure = r.type >= 2 ? canvas->John[3].Get() : nullptr;
+        Open(r.type, r.post);
+        std::vector<PanelFrame> popping;
+        for (int i = 0; i < 600 && GameScene::changing; ++i) {
+            g->Frames(1);
+            popping.push_back(LookAt(g->world(), group, figure, board));
+        }
+        ASSERT_FALSE(GameScene::changing);
+        std::set<std::string> problems;
+        for (int f = 0; f < 60; f += 3) { // a whole pulse of the action button
+            for (std::string& p : LookAt(g->world(), group, figure, board).problems) problems.insert(p);
+            g->Frames(3);
+        }
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+        const PanelFrame rest = LookAt(g->world(), group, figure, board);
+        EXPECT_FALSE(rest.lines.empty());
+        for (const PanelFrame& f : popping)
+            for (const auto& [path, n] : f.lines)
+                EXPECT_EQ(n, rest.lines.at(path)) << path << " re-wraps while it pops in";
+        Shot(r.shot);
+        canvas->closeJohnOrFB();
+        Seconds(1.2f);
+        ASSERT_TRUE(UntilUnlocked());
+        EXPECT_EQ(Now(), Status::Map);
+    }
 }

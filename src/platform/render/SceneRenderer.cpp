@@ -129,7 +129,8 @@ const TextLayout& SceneRenderer::Layout(const DrawItem& it, const TextLayoutDef&
     key += '\x1f' + std::to_string(int(def.fontSize * 4)) + ':' + std::to_string(int(def.boxWidth)) + 'x' +
            std::to_string(int(def.boxHeight)) + ':' + std::to_string(int(def.hAlign)) + std::to_string(int(def.vAlign)) +
            (def.wrap ? 'w' : '-') + (def.bold ? 'b' : '-') + (def.richText ? 'r' : '-') +
-           std::to_string(int(def.tagScale * 1000)) + ':' + std::to_string(int(def.lineSpacing * 100));
+           std::to_string(int(def.tagScale * 1000)) + ':' + std::to_string(int(def.lineSpacing * 100)) + ':' +
+           std::to_string(int(def.restScale.x * 1000)) + 'x' + std::to_string(int(def.restScale.y * 1000));
     if (auto f = m_layoutIndex.find(key); f != m_layoutIndex.end()) {
         m_layouts.splice(m_layouts.begin(), m_layouts, f->second);
         return f->second->second;
@@ -151,6 +152,7 @@ void SceneRenderer::DrawTextItem(const DrawItem& it) {
     def.boxWidth = it.text.box.x;
     def.boxHeight = it.text.box.y;
     def.wrap = it.text.wrap;
+    def.restScale = it.text.restScale;
     def.hAlign = HOf(it.text.alignment);
     def.vAlign = VOf(it.text.alignment);
     def.lineSpacing = it.text.lineSpacing;

@@ -24,9 +24,19 @@ struct Token {
     bool bold = false;
     std::optional<Color> color;
     float width = 0;
+    /// size and width at rest, which decide the line breaks
+    int breakSize = 0;
+    float breakWidth = 0;
 
     bool SameLook(const Token& o) const { return face == o.face && size == o.size && bold == o.bold && color == o.color; }
 };
+
+/// A scale too small to divide by counts as rest: nothing readable is drawn then.
+float RestFactor(float scale) { return std::isfinite(scale) && std::abs(scale) > 1e-3f ? std::abs(scale) : 1.f; }
+
+float BreakWidth(FontCache& fonts, const Token& t) {
+    return t.breakSize == t.size ? t.width : static_cast<float>(fonts.MeasureWidth(t.face, t.breakSize, t.bold, t.text));
+}
 
 std::vector<Token> Tokenise(const std::vector<TextSpan>& spans, const TextLayoutDef& def) {
     std::vector<Token> out;
@@ -34,6 +44,8 @@ std::vector<Token> Tokenise(const std::vector<TextSpan>& spans, const TextLayout
         const float wanted = span.style.size ? *span.style.size * def.tagScale : def.fontSize;
         Token base;
         base.size = std::clamp(static_cast<int>(std::lround(std::isfinite(wanted) ? wanted : 1.f)), 1, 512);
+        const float atRest = wanted / RestFactor(def.restScale.y);
+        base.breakSize = std::clamp(static_cast<int>(std::lround(std::isfinite(atRest) ? atRest : 1.f)), 1, 512);
         base.bold = def.bold || span.style.bold;
         base.color = span.style.color;
         bool open = false; // the last token belongs to this span and may grow
@@ -78,7 +90,7 @@ struct LineBuilder {
     }
     void Append(const Token& t) {
         lines.back().push_back(t);
-        width += t.width;
+        width += t.breakWidth;
         if (t.kind != Kind::Space) content = true;
     }
     // A unit is a stretch of tokens with no break opportunity inside.
@@ -94,7 +106,7 @@ struct LineBuilder {
             return;
         }
         float w = 0;
-        for (const Token& t : unit) w += t.width;
+        for (const Token& t : unit) w += t.breakWidth;
         if (limit > 0 && content && width + w > limit) Finish(true);
         if (limit > 0 && w > limit) {
             for (const Token& t : unit) SplitByCharacters(t);
@@ -109,7 +121,8 @@ struct LineBuilder {
             Token piece = t;
             piece.text = t.text.substr(at, i - at);
             piece.width = static_cast<float>(fonts.MeasureWidth(piece.face, piece.size, piece.bold, piece.text));
-            if (content && width + piece.width > limit) Finish(true);
+            piece.breakWidth = BreakWidth(fonts, piece);
+            if (content && width + piece.breakWidth > limit) Finish(true);
             Append(piece);
         }
     }
@@ -124,10 +137,13 @@ TextLayout TextLayout::Build(FontCache& fonts, std::string_view text, const Text
         return layout;
     }
     std::vector<Token> tokens = Tokenise(def.richText ? RichText::Parse(text) : RichText::Plain(text), def);
-    for (Token& t : tokens)
-        if (t.kind != Kind::Newline) t.width = static_cast<float>(fonts.MeasureWidth(t.face, t.size, t.bold, t.text));
+    for (Token& t : tokens) {
+        if (t.kind == Kind::Newline) continue;
+        t.width = static_cast<float>(fonts.MeasureWidth(t.face, t.size, t.bold, t.text));
+        t.breakWidth = BreakWidth(fonts, t);
+    }
 
-    LineBuilder lines{fonts, def.wrap && def.boxWidth > 0 ? def.boxWidth : 0.f};
+    LineBuilder lines{fonts, def.wrap && def.boxWidth > 0 ? def.boxWidth / RestFactor(def.restScale.x) : 0.f};
     for (std::size_t i = 0; i < tokens.size();) {
         std::size_t end = i + 1;
         if (tokens[i].kind == Kind::Word || tokens[i].kind == Kind::Space)

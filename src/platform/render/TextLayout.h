@@ -37,6 +37,9 @@ struct TextLayoutDef {
     bool bold = false;
     /// read <size>, <color> and <b>; off shows tags as typed
     bool richText = true;
+    /// the text's scale against its resting size (x, y); lines break where
+    /// they would at rest, so a text that pops or pulses keeps its lines
+    Vec2 restScale{1, 1};
 };
 
 struct TextDrawDef {

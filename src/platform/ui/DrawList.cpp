@@ -137,6 +137,7 @@ struct CanvasWalk {
             d.richText = t->richText;
             d.bold = t->bold;
             d.wrap = t->wrap;
+            d.restScale = {sx, sy};
             d.lineSpacing = t->lineSpacing;
             d.shadow = t->shadow || shadow;
             Color sc = shadow ? shadow->effectColor : t->shadowColor;

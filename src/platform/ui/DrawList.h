@@ -37,6 +37,9 @@ struct DrawText {
     bool richText = true;
     bool bold = false;
     bool wrap = true;
+    /// the object's scale within its canvas (x, y); the text breaks its
+    /// lines as it would at scale 1, so a pop-in does not re-wrap it
+    Vec2 restScale{1, 1};
     float lineSpacing = 1;
     bool shadow = false;
     Color shadowColor{0, 0, 0, 0.5f};

@@ -70,6 +70,24 @@ TEST_F(TextLayoutTest, WrapsAtSpacesInsideTheBox) {
     EXPECT_EQ(Lay("one two three", {.fontSize = 20, .boxWidth = 90, .wrap = false}).LineCount(), 1);
 }
 
+// A text that pops in or pulses is laid out at every scale on the way; it
+// keeps the lines it has at rest instead of re-wrapping as its pixel size
+// rounds (an overlong word is split the same way too).
+TEST_F(TextLayoutTest, AScaledTextKeepsItsRestLines) {
+    const char* text = "Wanna know the story behind this cocktail & Rock Band? Supercalifragilistic!";
+    auto lines = [&](const TextLayout& l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l.LineCount(); ++i) out.push_back(LineText(l, i));
+        return out;
+    };
+    const auto rest = lines(Lay(text, {.fontSize = 40, .boxWidth = 300, .bold = true}));
+    ASSERT_GT(rest.size(), 2u);
+    for (float s : {0.04f, 0.13f, 0.37f, 0.58f, 0.81f, 1.13f}) {
+        const TextLayoutDef def{.fontSize = 40 * s, .boxWidth = 300 * s, .bold = true, .restScale = {s, s}};
+        EXPECT_EQ(lines(Lay(text, def)), rest) << "scale " << s;
+    }
+}
+
 TEST_F(TextLayoutTest, OverlongWordIsSplitByCharacters) {
     const TextLayout layout = Lay("abcdefghijklmnopqrstuvwxyz", {.fontSize = 20, .boxWidth = 60});
     EXPECT_GT(layout.LineCount(), 3);
