@@ -45,13 +45,13 @@ void Write(const std::filesystem::path& p, const std::string& text) { std::ofstr
 TEST(GameProcess, ScriptPressesAButtonAndDumpsState) {
     TempDir dir;
     Write(dir / "run.txt",
-          "frames 5\npress /NoBlurCanvus/Home/TapToStart\nexpect /NoBlurCanvus/Home/TapToStart:interactable true\ndump " + (dir / "d.json").string() +
+          "wait 3\nexpect /NoBlurCanvus/Home/TapToStart:interactable true\npress /NoBlurCanvus/Home/TapToStart\ndump " + (dir / "d.json").string() +
               "\nshot " + (dir / "s.png").string() + "\nquit\n");
     EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "run.txt").string()), 0);
     std::ifstream in(dir / "d.json");
     auto dump = nlohmann::json::parse(in);
-    EXPECT_EQ(dump["frame"], 5);
-    EXPECT_TRUE(dump["objects"].contains("/NoBlurCanvus/Home/TapToStart"));
+    EXPECT_EQ(dump["frame"], 182) << "180 frames of waiting, the press's two";
+    EXPECT_EQ(dump["GameScene"]["SceneStatus"], "Map") << "the press went through input to the tap text";
     EXPECT_GT(std::filesystem::file_size(dir / "s.png"), 1000u);
 }
 

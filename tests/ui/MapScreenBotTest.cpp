@@ -29,6 +29,8 @@ TEST(MapScreenBot, FindsItsWayBackFromALockedMap) {
     s.Settle();
     ASSERT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     EXPECT_TRUE(MapScreenBot::MapStep(*bot));
+    EXPECT_EQ(s.db().targetMapID, 3) << "a tap: nothing happens before its frames run";
+    s.g().Frames(2); // the press, then the release that clicks the left arrow
     EXPECT_EQ(s.db().targetMapID, 2);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
     EXPECT_FALSE(MapScreenBot::HomeStep(*bot)) << "not on the home screen";

@@ -188,6 +188,10 @@ void Application::Frame() {
         }
         if (m_quit) return;
     }
+    // Paused (minimised, in the background, or the script's pause): no frame
+    // is stepped, so game time and app time stand still. Scripted input
+    // waits for the first frame after the resume.
+    if (m_paused) return;
     std::vector<std::function<void()>> input;
     input.swap(m_pendingInput);
     for (auto& apply : input) apply();
@@ -277,7 +281,7 @@ void Application::ScriptKey(const std::string& name) {
     m_pendingInput.push_back([name] { Input::InjectKey(name); });
 }
 
-bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
+Button* Application::FindButton(const std::string& pathOrName, std::string& error) {
     GameObject* o = m_world->Find(pathOrName);
     if (!o && pathOrName.find('/') == std::string::npos) {
         // A bare name may also be an inactive object: say so rather than "absent".
@@ -286,22 +290,37 @@ bool Application::ScriptPress(const std::string& pathOrName, std::string& error)
     }
     if (!o) {
         error = "no such object";
-        return false;
+        return nullptr;
     }
     if (!o->activeInHierarchy()) {
         error = "the object is inactive";
-        return false;
+        return nullptr;
     }
     auto* b = o->GetComponent<Button>();
     if (!b) {
         error = "the object has no button";
-        return false;
+        return nullptr;
     }
     if (!b->IsInteractable()) {
         error = "the button is not interactable";
+        return nullptr;
+    }
+    return b;
+}
+
+bool Application::ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) {
+    Button* b = FindButton(pathOrName, error);
+    if (!b) return false;
+    if (!m_devices->events) {
+        error = "no event system";
         return false;
     }
-    return b->Click();
+    return m_devices->events->AimAt(*b->gameObject(), canvasPoint, error);
+}
+
+bool Application::ScriptClick(const std::string& pathOrName, std::string& error) {
+    Button* b = FindButton(pathOrName, error);
+    return b && b->Click();
 }
 
 int Application::Main(int argc, char** argv, GameHooks hooks) {
