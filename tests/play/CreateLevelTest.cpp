@@ -6,8 +6,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Screen.h"
-
-#include <SDL.h>
+#include "support/SdlEvents.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,36 +39,6 @@ TEST(CreateLevel, HubViewFlowPlaysAndDrawsALevel) {
     EXPECT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 120));
 }
 
-namespace {
-// An SDL event into the queue the app polls at the start of the next frame.
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = 0;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    Push(e);
-}
-void PushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    Push(e);
-}
-void PushFinger(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    Push(e);
-}
-} // namespace
 
 // The shoot area is live from the level's creation until the level is taken
 // down for the map: before entering and after the return it takes no press.
@@ -93,12 +62,14 @@ TEST(CreateLevel, MouseTouchAndSpaceShoot) {
         const char* what;
         std::function<void()> down, up;
     };
-    const int w = eng::Screen::Width(), h = eng::Screen::Height();
+    // Screen pixels, (0, 0) top left: below the middle, a little right.
+    auto x = [] { return eng::Screen::Width() / 2 + 40; };
+    auto y = [] { return eng::Screen::Height() * 2 / 3; };
     const Row rows[] = {
-        {"mouse", [&] { PushMouse(SDL_MOUSEBUTTONDOWN, w / 2 + 40, h * 2 / 3); },
-         [&] { PushMouse(SDL_MOUSEBUTTONUP, w / 2 + 40, h * 2 / 3); }},
-        {"touch", [] { PushFinger(SDL_FINGERDOWN, 0.3f, 0.6f); }, [] { PushFinger(SDL_FINGERUP, 0.3f, 0.6f); }},
-        {"space", [] { PushKey(SDL_KEYDOWN, SDLK_SPACE); }, [] { PushKey(SDL_KEYUP, SDLK_SPACE); }},
+        {"mouse", [&] { eng::test::PushMouse(SDL_MOUSEBUTTONDOWN, x(), y()); },
+         [&] { eng::test::PushMouse(SDL_MOUSEBUTTONUP, x(), y()); }},
+        {"touch", [] { eng::test::PushFinger(SDL_FINGERDOWN, 0.3f, 0.6f); }, [] { eng::test::PushFinger(SDL_FINGERUP, 0.3f, 0.6f); }},
+        {"space", [] { eng::test::PushKey(SDL_KEYDOWN, SDLK_SPACE); }, [] { eng::test::PushKey(SDL_KEYUP, SDLK_SPACE); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
