@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
         // Tests start on the game scene; the splash has tests of its own.
         std::vector<std::string> args = {"--headless", "--scene", "Game", "--data-dir",
                                          data.empty() ? m_temp.Path().string() : data.string()};
+        // In-process games are repeatable: the random source is seeded unless a test seeds it.
+        if (std::find(extraArgs.begin(), extraArgs.end(), "--seed") == extraArgs.end())
+            args.insert(args.end(), {"--seed", "12345"});
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::string error;
         auto options = AppOptions::Parse(args, error);

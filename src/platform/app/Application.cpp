@@ -87,7 +87,9 @@ Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
+    else Log::Info("random seed " + std::to_string(Random::SeedFromEntropy()) + " (rerun with --seed)");
 
     Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (!m_options.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_HAPTIC;
@@ -107,8 +109,16 @@ bool Application::Boot(std::string& error) {
 
     RenderDeviceDef rd;
     rd.windowed = !m_options.headless;
-    rd.width = m_options.width ? m_options.width : (m_options.headless ? kHeadlessWidth : kWindowWidth);
-    rd.height = m_options.height ? m_options.height : (m_options.headless ? kHeadlessHeight : kWindowHeight);
+    rd.width = m_options.headless ? kHeadlessWidth : kWindowWidth;
+    rd.height = m_options.headless ? kHeadlessHeight : kWindowHeight;
+    if (m_options.width) {
+        rd.width = m_options.width;
+        rd.height = m_options.height;
+    } else if (!m_options.headless) {
+        // The first window fits the display (a 1366x768 screen cannot hold 975 pixels).
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) AppOptions::FitWindow(usable.w, usable.h, rd.width, rd.height);
+    }
     m_devices->render = RenderDevice::Create(rd);
     if (!m_devices->render) {
         error = "no drawing device could be opened";
@@ -330,6 +340,10 @@ int Application::Main(int argc, char** argv, GameHooks hooks) {
     if (!options) {
         std::cerr << "tamblo: " << error << "\n" << AppOptions::Usage();
         return 2;
+    }
+    if (options->help) {
+        std::cout << AppOptions::Usage();
+        return 0;
     }
     if (!options->dumpTables.empty()) {
         if (!hooks.dumpTables) {
