@@ -25,7 +25,7 @@ TEST(MapScreenBot, FindsItsWayBackFromALockedMap) {
     holder->SetActive(false); // stepped by hand below
     AutoPlayer* bot = holder->AddComponent<AutoPlayer>();
     s.OnMap();
-    s.canvas().MapUp();
+    ASSERT_TRUE(s.g().Press("/NoBlurCanvus/MapArrows/RightButton"));
     s.Settle();
     ASSERT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     EXPECT_TRUE(MapScreenBot::MapStep(*bot));
