@@ -68,13 +68,6 @@ public:
         if (why) *why = w;
         return ok;
     }
-    /// The button's click called directly, bypassing input (the script's `click`).
-    bool Click(const std::string& path) {
-        std::string why;
-        bool ok = m_app->ScriptClick(path, why);
-        if (!ok) ADD_FAILURE() << "click " << path << ": " << why;
-        return ok;
-    }
     nlohmann::json Dump() { return m_app->DumpState(); }
     /// A value of the state dump by the runner's path syntax; null when absent.
     nlohmann::json Value(const std::string& path) {

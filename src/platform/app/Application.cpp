@@ -328,11 +328,6 @@ bool Application::ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, st
     return m_devices->events->AimAt(*b->gameObject(), canvasPoint, error);
 }
 
-bool Application::ScriptClick(const std::string& pathOrName, std::string& error) {
-    Button* b = FindButton(pathOrName, error);
-    return b && b->Click();
-}
-
 int Application::Main(int argc, char** argv, GameHooks hooks) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

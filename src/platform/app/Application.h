@@ -71,7 +71,6 @@ public:
     void ScriptBack() override;
     void ScriptKey(const std::string& name) override;
     bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) override;
-    bool ScriptClick(const std::string& pathOrName, std::string& error) override;
     bool ScriptPaused() override { return m_paused; }
     double ScriptFrameTime() override { return m_options.frameTime; }
     void ScriptPause() override { Pause(); }

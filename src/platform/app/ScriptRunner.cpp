@@ -22,7 +22,7 @@ bool ToInt(const std::string& s, long long& out) {
 // verb -> (least, most) arguments
 const std::map<std::string, std::pair<size_t, size_t>> kArity = {
     {"wait", {1, 1}}, {"frames", {1, 1}}, {"tap", {2, 2}},   {"down", {2, 3}},  {"move", {2, 3}},
-    {"up", {2, 3}},   {"press", {1, 99}}, {"click", {1, 99}}, {"back", {0, 0}},  {"key", {1, 1}},   {"pause", {0, 0}},
+    {"up", {2, 3}},   {"press", {1, 99}}, {"back", {0, 0}},  {"key", {1, 1}},   {"pause", {0, 0}},
     {"resume", {0, 0}}, {"shot", {1, 1}}, {"dump", {1, 1}},  {"expect", {2, 99}}, {"quit", {0, 0}},
     {"kill", {0, 0}},
 };
@@ -51,8 +51,8 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
         if (it == kArity.end()) return fail("unknown command \"" + c.verb + "\"");
         if (c.args.size() < it->second.first || c.args.size() > it->second.second)
             return fail("wrong number of arguments");
-        if (c.verb == "press" || c.verb == "click" || c.verb == "expect") {
-            // A path may hold spaces only for press and click; expect's value is the rest of the line.
+        if (c.verb == "press" || c.verb == "expect") {
+            // A path may hold spaces only for press; expect's value is the rest of the line.
             size_t start = line.find(c.verb) + c.verb.size();
             std::string tail = line.substr(start);
             size_t b = tail.find_first_not_of(" \t");
@@ -204,12 +204,6 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
             host.ScriptTouch(0, ScriptHost::Touch::Down, at);
             m_pendingTapUp = std::make_pair(0, at);
             return Status::Running;
-        } else if (c.verb == "click") {
-            std::string why;
-            if (!host.ScriptClick(a[0], why)) {
-                Fail(c, "click " + a[0] + ": " + why);
-                return Status::Failed;
-            }
         } else if (c.verb == "back") {
             host.ScriptBack();
             return Status::Running;

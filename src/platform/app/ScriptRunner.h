@@ -1,8 +1,8 @@
 #pragma once
 // The headless runner's script: one command a line, run on the fixed clock.
 //   wait SECONDS | frames N | tap X Y | down|move|up X Y [FINGER] | press PATH
-//   click PATH | back | key NAME | pause | resume | shot PNG | dump JSON
-//   expect PATH VALUE | quit | kill
+//   back | key NAME | pause | resume | shot PNG | dump JSON | expect PATH VALUE
+//   quit | kill
 // Coordinates are reference-canvas units, (0, 0) at the screen centre, y up.
 // Blank lines and lines starting with '#' are skipped.
 //
@@ -10,8 +10,7 @@
 // screen and checks that a press at its centre reaches it (not covered, not
 // off screen, not under a blocker); then, like `tap`, a touch goes down there
 // on this frame and up on the next, through the same input as the mouse.
-// `click PATH` calls the button's click directly and bypasses input: it is
-// for tests of a button's own action, never for reaching a screen.
+// There is no way around input: nothing in a script calls a button directly.
 //
 // `wait SECONDS` waits for game time. While the application is paused game
 // time stands still, so a wait begun while paused counts the runner's frames
@@ -38,8 +37,6 @@ public:
     /// false with a reason when it is absent, inactive, not interactable,
     /// off screen or covered there.
     virtual bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) = 0;
-    /// Calls the button's click directly, bypassing input; false with a reason when it cannot.
-    virtual bool ScriptClick(const std::string& pathOrName, std::string& error) = 0;
     /// The application is paused: game time stands still.
     virtual bool ScriptPaused() { return false; }
     /// Seconds of one fixed-clock frame.

@@ -24,11 +24,6 @@ struct FakeHost : ScriptHost {
         at = {30, -40};
         return p != "/Nope";
     }
-    bool ScriptClick(const std::string& p, std::string& why) override {
-        calls.push_back("click " + p);
-        why = "missing";
-        return p != "/Nope";
-    }
     bool paused = false;
     bool ScriptPaused() override { return paused; }
     void ScriptPause() override { calls.push_back("pause"); }
@@ -115,14 +110,6 @@ TEST(ScriptRunner, FailedPressStopsWithTheLine) {
     EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // up
     EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Failed);
     EXPECT_EQ(r.Error(), "script line 2: press /Nope: missing");
-}
-
-TEST(ScriptRunner, FailedClickStopsWithTheLine) {
-    FakeHost h;
-    auto r = Parse("click /Canvas/Play\nclick /Nope");
-    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Failed);
-    EXPECT_EQ(r.Error(), "script line 2: click /Nope: missing");
-    EXPECT_EQ(h.calls, (std::vector<std::string>{"click /Canvas/Play", "click /Nope"}));
 }
 
 // A press is a tap at the button's centre: down on one frame, up on the next.
