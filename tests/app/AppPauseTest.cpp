@@ -1,5 +1,7 @@
-// A paused application steps no frames: game time and app time stand still
-// and a resume goes on where it stopped.
+// A paused application steps no frames: game time and app time stand still,
+// the sound holds, and a resume goes on where it stopped.
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "support/GameHarness.h"
 #include "support/SdlEvents.h"
 #include "support/TempDir.h"
@@ -42,15 +44,23 @@ TEST(AppPause, MinimisedOrInTheBackgroundNoFrameIsStepped) {
         g.Frames(60);
         const auto frame = g.world().clock.frameCount;
         const double time = g.world().clock.time, app = AppTime(g);
+        auto audio = eng::AudioSystem::Device();
+        ASSERT_TRUE(audio);
+        std::vector<int> playing;
+        for (int c = 0; c < audio->ChannelCount(); ++c)
+            if (audio->IsPlaying(c)) playing.push_back(c);
+        ASSERT_FALSE(playing.empty()) << "the home music plays";
         eng::test::Push(r.pause);
         g.Frames(120);
         EXPECT_TRUE(g.app().Paused());
+        for (int c : playing) EXPECT_TRUE(audio->IsPaused(c)) << "channel " << c << " holds";
         EXPECT_EQ(g.world().clock.frameCount, frame);
         EXPECT_DOUBLE_EQ(g.world().clock.time, time);
         EXPECT_DOUBLE_EQ(AppTime(g), app);
         eng::test::Push(r.resume);
         g.Frames(30);
         EXPECT_FALSE(g.app().Paused());
+        for (int c : playing) EXPECT_TRUE(audio->IsPlaying(c)) << "channel " << c << " plays on";
         EXPECT_EQ(g.world().clock.frameCount, frame + 30) << "the frame that sees the resume steps";
         EXPECT_NEAR(g.world().clock.time, time + 30 / 60.0, 1e-4);
         EXPECT_NEAR(AppTime(g), app + 30 / 60.0, 1e-3);

@@ -254,6 +254,14 @@ void Application::Finish() {
 void Application::Pause() {
     if (m_paused) return;
     m_paused = true;
+    // The sound holds too; only what this pause held is let go on again.
+    m_heldChannels.clear();
+    if (auto audio = AudioSystem::Device())
+        for (int c = 0; c < audio->ChannelCount(); ++c)
+            if (audio->IsPlaying(c)) {
+                audio->Pause(c);
+                m_heldChannels.push_back(c);
+            }
     if (m_hooks.onPause) m_hooks.onPause(true);
     if (m_prefs) m_prefs->Save();
 }
@@ -261,6 +269,10 @@ void Application::Pause() {
 void Application::Resume() {
     if (!m_paused) return;
     m_paused = false;
+    if (auto audio = AudioSystem::Device())
+        for (int c : m_heldChannels)
+            if (c < audio->ChannelCount()) audio->Resume(c);
+    m_heldChannels.clear();
     if (m_hooks.onPause) m_hooks.onPause(false);
 }
 

@@ -94,6 +94,8 @@ private:
     std::unique_ptr<Devices> m_devices;
     std::optional<ScriptRunner> m_script;
     std::vector<std::function<void()>> m_pendingInput;
+    /// Sound channels the pause held, let go on by the resume.
+    std::vector<int> m_heldChannels;
     bool m_sdl = false;
     bool m_quit = false;
     bool m_paused = false;
