@@ -6,7 +6,6 @@
 #include "play/CreateLevel.h"
 #include "play/PlayDb.h"
 #include "platform/scene/World.h"
-#include "ui/MapGroup.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/NoBlurCanvusButton.h"
 #include "ui/PanelButton.h"
