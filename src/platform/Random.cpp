@@ -1,6 +1,7 @@
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace eng {
 namespace {
@@ -22,6 +23,15 @@ void Random::Seed(uint64_t seed) {
     S().seed = seed;
     S().engine.seed(seed);
 }
+uint64_t Random::SeedFromEntropy() {
+    std::random_device device;
+    uint64_t seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    // A random device that is only a fixed generator still differs per run by the clock.
+    seed ^= static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
+    Seed(seed);
+    return seed;
+}
+
 uint64_t Random::CurrentSeed() { return S().seed; }
 
 int Random::Range(int a, int b) {

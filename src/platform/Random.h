@@ -10,6 +10,9 @@ namespace eng {
 class Random {
 public:
     static void Seed(uint64_t seed);
+    /// Seeds from the system's entropy (every install and run draws its own
+    /// user id and samples); returns the seed, for a rerun with --seed.
+    static uint64_t SeedFromEntropy();
     static uint64_t CurrentSeed();
 
     /// A whole number in [a, b); a when a == b; in (b, a] when b < a.

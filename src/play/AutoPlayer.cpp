@@ -13,7 +13,6 @@
 #include "platform/scene/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/EventTrigger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,12 +142,26 @@ void AutoPlayer::RegisterScreenStep(const std::string& name, ScreenStep step) {
     ScreenSteps().emplace_back(name, std::move(step));
 }
 
+namespace {
+/// The frame the last tap was asked for; its press is seen on the next frame
+/// and its release (and click) on the one after.
+int64_t s_tapFrame = -100;
+} // namespace
+
+bool AutoPlayer::TapInFlight() {
+    const int64_t now = Time::frameCount();
+    // A new world starts its count again: an older tap is not in flight.
+    return now >= s_tapFrame && now <= s_tapFrame + 2;
+}
+
 void AutoPlayer::TapAt(Vec2 canvasPoint) {
     Input::QueueTouchCanvas(0, TouchPhase::Began, canvasPoint);
     Input::QueueTouchCanvas(0, TouchPhase::Ended, canvasPoint);
+    s_tapFrame = Time::frameCount();
 }
 
 bool AutoPlayer::TapOn(const GameObject& target) {
+    if (TapInFlight()) return false;
     EventSystem* events = EventSystem::Current();
     Vec2 at;
     std::string why;
@@ -158,13 +171,15 @@ bool AutoPlayer::TapOn(const GameObject& target) {
 }
 
 void AutoPlayer::Update() {
+    // One tap at a time: the last one's frames run before anything else is done.
+    if (TapInFlight()) return;
     for (auto& [name, step] : ScreenSteps())
         if (step(*this)) return;
     CreateLevel* flow = CreateLevel::instance;
     if (!flow) return;
-    // Outside play: go forward to the furthest unlocked level.
+    // Outside play: go forward to the furthest unlocked level, by its button.
     if (!flow->CurrentLevel && !GameScene::changing) {
-        flow->EnterTheLevel(PlayGameDb().UnlockedLevel);
+        if (GameObject* b = CreateLevel::LevelButton(PlayGameDb().UnlockedLevel)) TapOn(*b);
         return;
     }
     GlassBall* ball = GlassBall::instance;
@@ -247,10 +262,7 @@ void AutoPlayer::Update() {
     later.targetAX += 0;
     Outcome o2 = Predict(later);
     if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
-    taps += 1;
-    GameObject* button = nullptr;
-    if (GameScene::instance && GameScene::instance->ShootButton) button = GameScene::instance->ShootButton.Get();
-    else if (flow->ShootButton) button = flow->ShootButton.Get();
-    if (auto* et = button ? button->GetComponent<EventTrigger>() : nullptr) et->Fire(EventTriggerType::PointerDown);
-    else ball->ShootBallBasic();
+    // The shot: a tap on the shoot area, as a player's. Nothing when it is covered.
+    GameObject* area = CreateLevel::ShootArea();
+    if (area && TapOn(*area)) taps += 1;
 }

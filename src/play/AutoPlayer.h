@@ -1,5 +1,7 @@
 #pragma once
-// Test tooling (--autoplay): a bot that plays from what a player sees. It
+// Test tooling (--autoplay): a bot that plays from what a player sees, and
+// acts only as a player does: by taps through the input layer at the places
+// of the shoot area and the buttons on screen (never by calling them). It
 // watches the glass the ball rests in and the glass one floor up (where they
 // are and how they move), the lean of a tilted glass and the wind streaks,
 // predicts the flight of a shot taken now, and taps when the prediction
@@ -54,10 +56,11 @@ public:
     /// Shots taken, levels won and tries lost since the bot started.
     int taps = 0;
     int wins = 0;
-    /// Seconds from a tap to the ball leaving the glass.
     /// Share of the sideways speed a wall gives back.
     static constexpr float kWallBounce = 0.25f;
-    static constexpr float kLaunchDelay = 0.05f + 1.f / 60.f;
+    /// Seconds from the bot's decision to the ball leaving the glass: the
+    /// tap's press is seen on the next frame, then the shot's own delay.
+    static constexpr float kLaunchDelay = 0.05f + 2.f / 60.f;
 
     void Update() override;
 
@@ -73,8 +76,11 @@ public:
     /// the one after, through the input layer (finger 0).
     static void TapAt(eng::Vec2 canvasPoint);
     /// Taps the centre of `target` when a press there reaches it; false
-    /// (and nothing tapped) when it is covered, off screen or inactive.
+    /// (and nothing tapped) when it is covered, off screen or inactive, or
+    /// while an earlier tap's frames are still running.
     static bool TapOn(const eng::GameObject& target);
+    /// An earlier tap's press or release is still to be seen (two frames).
+    static bool TapInFlight();
 
 private:
     struct Sample {

@@ -131,7 +131,18 @@ GameObject* CreateLevel::NewCopy() {
     if (!copy) Log::Error("[CreateLevel] the level template " + ModelLevel.name + " did not load");
     CurrentLevel = Handle<GameObject>(copy);
     tries += 1;
+    // The shoot area is live from the level's creation until it is taken down for the map.
+    if (copy) ShowShootArea(true);
     return copy;
+}
+
+GameObject* CreateLevel::ShootArea() {
+    if (GameScene* view = View(); view && view->ShootButton) return view->ShootButton.Get();
+    return instance && instance->ShootButton ? instance->ShootButton.Get() : nullptr;
+}
+
+void CreateLevel::ShowShootArea(bool on) {
+    if (GameObject* o = ShootArea()) o->SetActive(on);
 }
 
 void CreateLevel::StopLevel() {
@@ -305,6 +316,7 @@ bool CreateLevel::TakeDownLevelForMap() {
         StopLevel();
         PrevLevel = CurrentLevel;
     }
+    ShowShootArea(false);
     GameScene* view = View();
     if (view) {
         Show(view->FadeImage, false);

@@ -136,6 +136,12 @@ public:
     static bool HasVideo();
     static void LoadVideo();
 
+    /// The full-screen shoot area under the in-level interface (the hub
+    /// view's, else this flow's); a press on it shoots the ball. It is active
+    /// from a level copy's creation until the level is taken down for the map.
+    static eng::GameObject* ShootArea();
+    static void ShowShootArea(bool on);
+
     /// The button of a 0-based level on the map; null when the map has none.
     static eng::GameObject* LevelButton(int level);
 

@@ -5,9 +5,10 @@
 #include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayDb.h"
-#include "platform/ui/Button.h"
-#include "ui/MapGroup.h"
+#include "platform/scene/World.h"
 #include "ui/NoBlurCanvus.h"
+#include "ui/NoBlurCanvusButton.h"
+#include "ui/PanelButton.h"
 
 using namespace eng;
 
@@ -16,14 +17,31 @@ void MapScreenBot::Register() {
     AutoPlayer::RegisterScreenStep("map", MapStep);
 }
 
+namespace {
+template <class T>
+bool TapFirst(World& world, const std::string& call) {
+    for (GameObject* root : world.Roots())
+        for (T* b : root->GetComponentsInChildren<T>())
+            if (b->enabled() && b->call == call && AutoPlayer::TapOn(*b->gameObject())) return true;
+    return false;
+}
+} // namespace
+
+bool MapScreenBot::TapButtonCalling(const std::string& call) {
+    NoBlurCanvus* canvas = NoBlurCanvus::instance;
+    World* world = canvas ? canvas->gameObject()->world() : nullptr;
+    if (!world) return false;
+    return TapFirst<NoBlurCanvusButton>(*world, call) || TapFirst<PanelButton>(*world, call);
+}
+
 bool MapScreenBot::HomeStep(AutoPlayer&) {
     GameScene* view = GameScene::instance;
     NoBlurCanvus* canvas = NoBlurCanvus::instance;
     if (!view || !canvas || view->SceneStatus != GameScene::StayInScene::Home) return false;
     // The intro and the way out hold the frame too: nothing else acts on home.
     if (GameScene::changing) return true;
-    auto* tap = canvas->TapText ? canvas->TapText->GetComponent<Button>() : nullptr;
-    if (!tap || !tap->Click()) canvas->CloseHome();
+    // The tap text, or else the home's other way out; neither while it slides in.
+    if (!canvas->TapText || !AutoPlayer::TapOn(*canvas->TapText)) TapButtonCalling("CloseHome");
     return true;
 }
 
@@ -38,16 +56,9 @@ bool MapScreenBot::MapStep(AutoPlayer&) {
     if (GameScene::changing || !GameScene::inMap) return true;
     GameDb& db = PlayGameDb();
     int goal = Tuner::thisButtonGroup(db.UnlockedLevel);
-    if (status == GameScene::StayInScene::LockedMap) canvas->MapToUnlockMap();
-    else if (db.targetMapID < goal) canvas->MapUp();
-    else if (db.targetMapID > goal) canvas->MapDown();
-    else if (goal < static_cast<int>(view->maps.size())) {
-        GameObject* root = view->maps[static_cast<size_t>(goal)].Get();
-        MapGroup* g = root ? root->GetComponent<MapGroup>() : nullptr;
-        int i = Tuner::thisButtonNumber(db.UnlockedLevel);
-        if (g && i >= 0 && i < static_cast<int>(g->Buttons.size()))
-            if (GameObject* b = g->Buttons[static_cast<size_t>(i)].Get())
-                if (auto* button = b->GetComponent<Button>()) button->Click();
-    }
+    // The arrows page towards the furthest unlocked map (back from a locked one).
+    if (status == GameScene::StayInScene::LockedMap || db.targetMapID > goal) TapButtonCalling("MapDown");
+    else if (db.targetMapID < goal) TapButtonCalling("MapUp");
+    else if (GameObject* b = CreateLevel::LevelButton(db.UnlockedLevel)) AutoPlayer::TapOn(*b);
     return true;
 }

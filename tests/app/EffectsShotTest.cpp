@@ -65,7 +65,7 @@ TEST(EffectsShot, LostTryGreyed) {
     PlayScene s;
     s.Enter(1);
     s.game.Frames(2);
-    s.ball().ShootBallBasic();
+    s.Shoot();
     s.game.Seconds(0.2f);
     // Drop the ball below its launch floor: the try is lost and the floors grey.
     s.DropBelowLaunchFloor();

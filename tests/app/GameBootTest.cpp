@@ -45,13 +45,13 @@ void Write(const std::filesystem::path& p, const std::string& text) { std::ofstr
 TEST(GameProcess, ScriptPressesAButtonAndDumpsState) {
     TempDir dir;
     Write(dir / "run.txt",
-          "frames 5\npress /NoBlurCanvus/Home/TapToStart\nexpect /NoBlurCanvus/Home/TapToStart:interactable true\ndump " + (dir / "d.json").string() +
+          "wait 3\nexpect /NoBlurCanvus/Home/TapToStart:interactable true\npress /NoBlurCanvus/Home/TapToStart\ndump " + (dir / "d.json").string() +
               "\nshot " + (dir / "s.png").string() + "\nquit\n");
     EXPECT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + " --script " + (dir / "run.txt").string()), 0);
     std::ifstream in(dir / "d.json");
     auto dump = nlohmann::json::parse(in);
-    EXPECT_EQ(dump["frame"], 5);
-    EXPECT_TRUE(dump["objects"].contains("/NoBlurCanvus/Home/TapToStart"));
+    EXPECT_EQ(dump["frame"], 182) << "180 frames of waiting, the press's two";
+    EXPECT_EQ(dump["GameScene"]["SceneStatus"], "Map") << "the press went through input to the tap text";
     EXPECT_GT(std::filesystem::file_size(dir / "s.png"), 1000u);
 }
 
@@ -148,4 +148,43 @@ TEST(GameProcess, AFreshStartGoesThroughTheSplashIntoTheGame) {
     auto dump = nlohmann::json::parse(in);
     EXPECT_FALSE(dump["objects"].contains("/TzSplash"));
     EXPECT_EQ(dump["records"]["TzStatsDb"]["numOfSessions"], 1);
+}
+
+namespace {
+/// Runs the binary; its standard output in `out`, the exit status returned.
+int RunCapture(const std::string& args, std::string& out) {
+    TempDir dir;
+    std::string cmd = std::string(TAMBLO_BINARY) + " " + args + " > " + (dir / "out.txt").string() + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(dir / "out.txt");
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+} // namespace
+
+TEST(GameProcess, HelpPrintsTheUsageAndExitsZero) {
+    for (const char* a : {"--help", "-h", "--headless --help"}) {
+        std::string out;
+        EXPECT_EQ(RunCapture(a, out), 0) << a;
+        EXPECT_EQ(out.rfind("usage: tamblo", 0), 0u) << a << ": " << out;
+        EXPECT_NE(out.find("--seed N"), std::string::npos);
+    }
+}
+
+// Without --seed every install draws its own user id; with the same seed two
+// installs draw the same one.
+TEST(GameProcess, EachInstallDrawsItsOwnUserIdUnlessSeeded) {
+    auto guid = [](const std::string& seed) {
+        TempDir dir;
+        Write(dir / "s.txt", "frames 2\ndump " + (dir / "d.json").string() + "\nquit\n");
+        EXPECT_EQ(RunGame("--headless " + seed + " --data-dir " + dir.Path().string() + " --script " +
+                          (dir / "s.txt").string()),
+                  0);
+        std::ifstream in(dir / "d.json");
+        return nlohmann::json::parse(in)["records"]["TzStatsDb"]["userGuid"].get<std::string>();
+    };
+    const std::string a = guid(""), b = guid("");
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b) << "two installs, one user id";
+    EXPECT_EQ(guid("--seed 9"), guid("--seed 9"));
 }

@@ -1,6 +1,7 @@
 // The bot plays real levels in the booted game, headless on the fixed clock.
 #include "play/AutoPlayer.h"
 
+#include "FlowScene.h"
 #include "PlayScene.h"
 #include "levels/Tuner.h"
 #include "play/CreateLevel.h"
@@ -77,6 +78,42 @@ TEST_P(AutoPlayerMap, WinsEveryLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount),
                          [](const testing::TestParamInfo<int>& i) { return "Map" + std::to_string(i.param + 1); });
+
+// The bot shoots by a tap on the shoot area, so it cannot shoot through what
+// covers it: under the options board it holds, and it plays on once the
+// board is closed.
+TEST(AutoPlayer, ShootsOnlyWhereATapReachesTheShootArea) {
+    play::test::FlowScene s;
+    ASSERT_TRUE(s.EnterAndSettle(0));
+    s.game.app().ScriptBack(); // the back key in play opens the options board over the level
+    s.game.Seconds(1);
+    ASSERT_EQ(s.view().SceneStatus, GameScene::StayInScene::OptionBoard);
+    AutoPlayer* bot = s.play.flowObject->AddComponent<AutoPlayer>();
+    s.game.Seconds(5);
+    EXPECT_EQ(bot->taps, 0) << "no tap reaches the shoot area under the board";
+    EXPECT_TRUE(s.play.ball().inCup);
+    s.game.app().ScriptBack(); // closes the board
+    EXPECT_TRUE(s.play.RunUntil([] { return PlayGameDb().UnlockedLevel == 1; }, 60 * 30)) << "won by taps";
+    EXPECT_GT(bot->taps, 0);
+}
+
+// One tap at a time: a tap's press and release take the next two frames,
+// and no other tap is sent before they have run.
+TEST(AutoPlayer, TapsOneAtATime) {
+    eng::test::GameHarness game; // no bot: tapped by hand below
+    game.Seconds(1.5f);           // home's intro is over
+    eng::GameObject* tap = game.world().Find("/NoBlurCanvus/Home/TapToStart");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(AutoPlayer::TapOn(*tap));
+    EXPECT_TRUE(AutoPlayer::TapInFlight());
+    EXPECT_FALSE(AutoPlayer::TapOn(*tap)) << "the first tap is still in flight";
+    game.Frames(2);
+    EXPECT_TRUE(AutoPlayer::TapInFlight()) << "its release is seen this frame";
+    game.Frames(1);
+    EXPECT_FALSE(AutoPlayer::TapInFlight());
+    game.Seconds(1);
+    EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::Map) << "the one tap went to the tap text";
+}
 
 // The flight model the bot aims with, on shots whose ends are worked out by hand.
 TEST(AutoPlayerPredict, WallsAndRims) {

@@ -17,12 +17,17 @@ TEST(CreateLevelButton, HandlersByBuild) {
 #endif
 }
 
-// The panel's decline button reaches the flow through the scene binding.
+// The panel's decline button reaches the flow through the scene binding: a
+// player's press on it once the offer has popped in and counts down.
 TEST(CreateLevelButton, PanelButtonsCallTheFlow) {
     FlowScene s;
-    s.flow().reviveState = CreateLevel::ReviveState::Counting;
-    GameScene::changing = false;
-    s.Find("/NoBlurCanvus/ReviveGroup")->SetActive(true);
+    ASSERT_TRUE(s.EnterAndSettle(5));
+    ASSERT_TRUE(s.play.RunUntil([] { return CreateLevel::HasVideo(); }, 60));
+    GlassBall::nowCupNumber = 1; // below halfway: a floor touch brings the offer
+    s.play.Shoot();
+    s.game.Seconds(0.2f);
+    s.play.DropBelowLaunchFloor();
+    ASSERT_TRUE(s.play.RunUntil([&] { return s.flow().reviveState == CreateLevel::ReviveState::Counting; }, 180));
     ASSERT_TRUE(s.game.Press("/NoBlurCanvus/ReviveGroup/NoReviveButton"));
     EXPECT_EQ(s.flow().reviveState, CreateLevel::ReviveState::Declining);
 }

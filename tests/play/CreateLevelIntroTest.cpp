@@ -53,29 +53,69 @@ TEST(CreateLevelIntro, BannerTextsAndSizes) {
     }
 }
 
+namespace {
+/// The real way into a level: home, a press on the tap text, the map settles,
+/// then the test presses a level's button as a player does.
+struct FromHome {
+    play::test::AdTuning ads;
+    eng::test::GameHarness game;
+    /// With `unlocked` as the saved progress the home intro finds.
+    explicit FromHome(int unlocked = 0) {
+        PlayGameDb().UnlockedLevel = unlocked;
+        GameScene::changing = false;
+        GameScene::GameOver = false;
+        Tuner::RestoreLevelCupSpeeds();
+        game.Seconds(1.2f); // the home intro
+        game.Press("/NoBlurCanvus/Home/TapToStart");
+        for (int i = 0; i < 300 && GameScene::changing; ++i) game.Frames(1);
+        game.Seconds(0.5f);
+    }
+    GameScene& view() { return *GameScene::instance; }
+    int FramesUntil(const std::function<bool()>& cond, int max) {
+        for (int i = 0; i <= max; ++i) {
+            if (cond()) return i;
+            game.Frames(1);
+        }
+        return -1;
+    }
+    bool Active(const eng::Handle<eng::GameObject>& h) { return h && h->activeSelf(); }
+    std::string MusicPlaying() {
+        GameMgr* mgr = Singleton<GameMgr>::Existing();
+        Audios* a = mgr ? mgr->Audios.Get() : nullptr;
+        eng::AudioSource* m = a ? a->Source(0) : nullptr;
+        return m && m->isPlaying() ? m->clip : std::string();
+    }
+};
+} // namespace
+
 // From the map: the banner 0.5 s after the tap (and the frame of its two
 // end-of-frame waits), the builder and the level music 0.5 s later, the
 // intro's end 1.5 s after the banner.
 TEST(CreateLevelIntro, EntryFromTheMapOnTime) {
-    FlowScene s;
-    CreateLevel& f = s.flow();
+    FromHome s;
+    ASSERT_EQ(s.view().SceneStatus, GameScene::StayInScene::Map);
+    ASSERT_NE(CreateLevel::instance, nullptr);
+    CreateLevel& f = *CreateLevel::instance;
     GameScene::oneStageAnyliticsAttempNumber = 3;
     const int attempts = GameScene::oneStageAttempNumber;
     eng::GameObject* button = CreateLevel::LevelButton(0);
     ASSERT_NE(button, nullptr);
     const float buttonY = button->transform.localPosition.y;
 
-    f.EnterTheLevel(0, button);
-    EXPECT_TRUE(GameScene::changing) << "locked before the call returns";
+    // A player's press: down on one frame, the click on the release of the
+    // next. Frames count from the press's return; the click's own frame
+    // already moved the button's bounce one step.
+    ASSERT_TRUE(s.game.Press(button->Path()));
+    EXPECT_TRUE(GameScene::changing) << "locked in the frame of the click";
     EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game);
     EXPECT_FALSE(GameScene::inMap);
     EXPECT_FLOAT_EQ(GameScene::StartGameTime, static_cast<float>(eng::Time::time()));
 
-    s.game.Frames(9); // the button's bounce peaks at 0.15 s
+    s.game.Frames(8); // the button's bounce peaks at 0.15 s
     EXPECT_NEAR(button->transform.localScale.x, 1.2f, 1e-3);
     EXPECT_NEAR(button->transform.localPosition.y, buttonY + 50, 1e-2);
 
-    int banner = 9 + s.FramesUntil([&] { return s.Active(f.LevelBlock); }, 60);
+    int banner = 8 + s.FramesUntil([&] { return s.Active(f.LevelBlock); }, 60);
     EXPECT_EQ(banner, 31);
     EXPECT_TRUE(f.CurrentLevel) << "the copy comes with the banner";
     EXPECT_EQ(TextOf(f.LevelBlockText), "LEVEL 1");
@@ -113,12 +153,15 @@ TEST(CreateLevelIntro, EntryFromTheMapOnTime) {
 // A boss level: boss banner, the glasses' intro, the intro's end 3.2 s after
 // the tap, level music from 1 s to 1.3 s, no interstitial decision.
 TEST(CreateLevelIntro, BossLevelIntro) {
-    FlowScene s;
-    CreateLevel& f = s.flow();
+    FromHome s(2);
+    ASSERT_NE(CreateLevel::instance, nullptr);
+    CreateLevel& f = *CreateLevel::instance;
     // An interstitial would be due at once.
     Tuner::interstitialShowLogic = {0, 0, 0, 0, 0, 0};
     s.game.Seconds(0.3f); // the interstitial the flow asked for has loaded
-    f.EnterTheLevel(2);
+    eng::GameObject* button = CreateLevel::LevelButton(2);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(s.game.Press(button->Path())); // frames count from the press's return
     GameScene::oneStageAttempNumber = 5;
     int banner = s.FramesUntil([&] { return s.Active(f.LevelBlock); }, 60);
     EXPECT_EQ(banner, 31);

@@ -30,8 +30,7 @@ struct Revive : FlowScene {
     }
     /// Shoots and drops the ball below its floor: a floor touch.
     void TouchFloor() {
-        GlassBall& ball = play.ball();
-        ball.ShootBallBasic();
+        play.Shoot();
         game.Seconds(0.2f);
         play.DropBelowLaunchFloor();
         game.Frames(3);

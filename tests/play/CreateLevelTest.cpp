@@ -3,7 +3,10 @@
 #include "FlowScene.h"
 #include "PlayScene.h"
 #include "platform/Log.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Screen.h"
+#include "support/SdlEvents.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,10 +32,83 @@ TEST(CreateLevel, HubViewFlowPlaysAndDrawsALevel) {
         std::filesystem::copy_file(png, std::string(keep) + "/level12_in_play.png",
                                    std::filesystem::copy_options::overwrite_existing);
 
-    // A press on the hub's shoot area sends the ball up out of its cup.
+    // A player's tap on the hub's shoot area sends the ball up out of its cup.
     ASSERT_TRUE(s.ball().inCup);
-    shoot->Fire(eng::EventTriggerType::PointerDown);
+    ASSERT_TRUE(GameScene::instance->ShootButton->activeInHierarchy());
+    s.game.Tap({300, -400});
     EXPECT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 120));
+}
+
+
+// The shoot area is live from the level's creation until the level is taken
+// down for the map: before entering and after the return it takes no press.
+TEST(CreateLevel, ShootAreaIsLiveOnlyInALevel) {
+    FlowScene s;
+    eng::GameObject* area = CreateLevel::ShootArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->activeInHierarchy()) << "on the map";
+    ASSERT_TRUE(s.EnterAndSettle(0));
+    EXPECT_TRUE(area->activeInHierarchy());
+    ASSERT_TRUE(s.game.Press("/GameScene/View/UICanvas/UIObjects/MenuButton")) << "the menu button sits above the shoot area";
+    EXPECT_TRUE(s.play.RunUntil([&] { return !s.flow().CurrentLevel && !GameScene::changing; }, 120));
+    EXPECT_FALSE(area->activeInHierarchy()) << "taken down with the level";
+    EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Map);
+}
+
+// A mouse click, a touch and the Space key each shoot, through the app's own
+// event polling and the event system's hit test.
+TEST(CreateLevel, MouseTouchAndSpaceShoot) {
+    struct Row {
+        const char* what;
+        std::function<void()> down, up;
+    };
+    // Screen pixels, (0, 0) top left: below the middle, a little right.
+    auto x = [] { return eng::Screen::Width() / 2 + 40; };
+    auto y = [] { return eng::Screen::Height() * 2 / 3; };
+    const Row rows[] = {
+        {"mouse", [&] { eng::test::PushMouse(SDL_MOUSEBUTTONDOWN, x(), y()); },
+         [&] { eng::test::PushMouse(SDL_MOUSEBUTTONUP, x(), y()); }},
+        {"touch", [] { eng::test::PushFinger(SDL_FINGERDOWN, 0.3f, 0.6f); }, [] { eng::test::PushFinger(SDL_FINGERUP, 0.3f, 0.6f); }},
+        {"space", [] { eng::test::PushKey(SDL_KEYDOWN, SDLK_SPACE); }, [] { eng::test::PushKey(SDL_KEYUP, SDLK_SPACE); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        FlowScene s;
+        ASSERT_TRUE(s.EnterAndSettle(0));
+        s.game.Seconds(1); // the banner has faded
+        ASSERT_TRUE(s.play.ball().inCup);
+        r.down();
+        s.game.Frames(1);
+        r.up();
+        EXPECT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60));
+    }
+}
+
+// What lies over the shoot area wins the press: the menu button, and any
+// overlay on /NoBlurCanvus (here the options board) above the level.
+TEST(CreateLevel, InterfaceAboveTheShootAreaWinsThePress) {
+    FlowScene s;
+    ASSERT_TRUE(s.EnterAndSettle(0));
+    s.game.Seconds(1);
+    auto* events = eng::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    eng::GameObject* area = CreateLevel::ShootArea();
+    EXPECT_EQ(events->HandlerAt({0, 0}), area) << "the middle of the screen shoots";
+    eng::GameObject* menu = s.Find("/GameScene/View/UICanvas/UIObjects/MenuButton");
+    eng::Vec2 at;
+    std::string why;
+    ASSERT_TRUE(events->AimAt(*menu, at, why)) << why;
+    EXPECT_EQ(events->HandlerAt(at), menu);
+    // The options board opens over the level (the back key in play opens it):
+    // a tap in the middle reaches the board, not the shoot area.
+    s.game.app().ScriptBack();
+    s.game.Seconds(1);
+    ASSERT_EQ(s.view().SceneStatus, GameScene::StayInScene::OptionBoard);
+    EXPECT_NE(events->HandlerAt({0, 0}), area);
+    EXPECT_FALSE(events->AimAt(*area, at, why));
+    s.game.Tap({0, 0});
+    s.game.Seconds(1);
+    EXPECT_TRUE(s.play.ball().inCup) << "no shot under the board";
 }
 
 // Where a won level leads, by case: the level and unlock moves, the prompt

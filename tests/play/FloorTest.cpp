@@ -68,7 +68,7 @@ TEST(Floor, RisingBallOpensTheCupAndTheBarClosesIt) {
     Floor* slab = SlabOf(s, 1);
     auto* bottom = slab->CupCollidersBox[0]->GetComponent<eng::BoxCollider2D>();
     s.game.Frames(2);
-    s.ball().ShootBallBasic();
+    s.Shoot();
     bool opened = s.RunUntil([&] { return !bottom->enabled(); }, 60);
     EXPECT_TRUE(opened);
     bool closed = s.RunUntil([&] { return bottom->enabled(); }, 60);

@@ -65,6 +65,9 @@ public:
         }
         return cond();
     }
+    /// A player's tap in the middle of the screen, on the shoot area: the
+    /// press (and the shot) on the next frame, the release on the one after.
+    void Shoot() { game.Tap({0, 0}); }
     GlassBall& ball() {
         if (!GlassBall::instance) throw std::runtime_error("no ball in play");
         return *GlassBall::instance;

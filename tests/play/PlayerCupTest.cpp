@@ -80,7 +80,7 @@ TEST(PlayerCup, TapDuringTheFallDoesNotShoot) {
     cup->fallable = true;
     cup->ifRightFalled = true;
     s.RunUntil([&] { return cup->falling; }, 120);
-    s.ball().ShootBallBasic();
+    s.Shoot();
     EXPECT_TRUE(s.ball().inCup || !s.ball().canPunch);
     EXPECT_FALSE(GameScene::changing);
 }

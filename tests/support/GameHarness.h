@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
         // Tests start on the game scene; the splash has tests of its own.
         std::vector<std::string> args = {"--headless", "--scene", "Game", "--data-dir",
                                          data.empty() ? m_temp.Path().string() : data.string()};
+        // In-process games are repeatable: the random source is seeded unless a test seeds it.
+        if (std::find(extraArgs.begin(), extraArgs.end(), "--seed") == extraArgs.end())
+            args.insert(args.end(), {"--seed", "12345"});
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::string error;
         auto options = AppOptions::Parse(args, error);
@@ -35,17 +39,33 @@ public:
         for (int i = 0; i < n; ++i) m_app->Frame();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
-    /// Press now, release next frame, then one more frame for the reaction.
+    /// Press now (seen on the next frame), release on the frame after: two frames.
     void Tap(Vec2 canvas) {
         m_app->ScriptTouch(0, ScriptHost::Touch::Down, canvas);
         Frames(1);
         m_app->ScriptTouch(0, ScriptHost::Touch::Up, canvas);
         Frames(1);
     }
+    /// A player's press of the button at `path`, as the script's `press`: it
+    /// must be where a press at its centre reaches it (a test failure names
+    /// what is in the way otherwise); then a tap there through input, two
+    /// frames, the click on the second.
     bool Press(const std::string& path) {
         std::string why;
-        bool ok = m_app->ScriptPress(path, why);
-        if (!ok) ADD_FAILURE() << "press " << path << ": " << why;
+        Vec2 at;
+        if (!m_app->ScriptAim(path, at, why)) {
+            ADD_FAILURE() << "press " << path << ": " << why;
+            return false;
+        }
+        Tap(at);
+        return true;
+    }
+    /// Whether a player's press would reach the button now; the reason when not.
+    bool CanPress(const std::string& path, std::string* why = nullptr) {
+        std::string w;
+        Vec2 at;
+        bool ok = m_app->ScriptAim(path, at, w);
+        if (why) *why = w;
         return ok;
     }
     nlohmann::json Dump() { return m_app->DumpState(); }

@@ -50,10 +50,10 @@ TEST(MapGroupPress, ButtonOneEntersLevelIndexZero) {
     s.db().GameLevel = 7;
     s.OnMap();
     ASSERT_EQ(s.db().targetMapID, 1);
-    s.canvas().MapDown();
+    ASSERT_TRUE(s.g().Press("/NoBlurCanvus/MapArrows/LeftButton"));
     s.Settle();
-    ASSERT_TRUE(s.Button(0, 0)->GetComponent<Button>()->Click());
-    s.g().Frames(2);
+    ASSERT_EQ(s.db().targetMapID, 0);
+    ASSERT_TRUE(s.g().Press(s.Button(0, 0)->Path()));
     EXPECT_EQ(s.db().GameLevel, 0);
     s.g().Seconds(0.6f); // the intro makes the level's copy 0.5 s after the press
     EXPECT_TRUE(CreateLevel::instance->CurrentLevel);

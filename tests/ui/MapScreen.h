@@ -44,10 +44,10 @@ public:
 
     /// Through the intro (about 0.7 s) onto a settled home screen.
     void PastIntro() { game->Seconds(1.2f); }
-    /// Home, then a tap, then until the map has settled.
+    /// Home, then a press on the tap text, then until the map has settled.
     void OnMap() {
         PastIntro();
-        canvas().CloseHome();
+        game->Press("/NoBlurCanvus/Home/TapToStart");
         Settle();
     }
     /// Until no transition holds the input lock (and a little more).

@@ -25,10 +25,12 @@ TEST(MapScreenBot, FindsItsWayBackFromALockedMap) {
     holder->SetActive(false); // stepped by hand below
     AutoPlayer* bot = holder->AddComponent<AutoPlayer>();
     s.OnMap();
-    s.canvas().MapUp();
+    ASSERT_TRUE(s.g().Press("/NoBlurCanvus/MapArrows/RightButton"));
     s.Settle();
     ASSERT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     EXPECT_TRUE(MapScreenBot::MapStep(*bot));
+    EXPECT_EQ(s.db().targetMapID, 3) << "a tap: nothing happens before its frames run";
+    s.g().Frames(2); // the press, then the release that clicks the left arrow
     EXPECT_EQ(s.db().targetMapID, 2);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
     EXPECT_FALSE(MapScreenBot::HomeStep(*bot)) << "not on the home screen";

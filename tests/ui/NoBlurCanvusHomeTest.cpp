@@ -49,7 +49,12 @@ TEST(NoBlurCanvusHome, IntroOpensTheBeginMapWithItsButtonsHidden) {
 TEST(NoBlurCanvusHome, TapsDuringTheIntroAreIgnored) {
     MapScreen s(0);
     s.g().Frames(5);
-    s.g().Press("/NoBlurCanvus/Home/TapToStart");
+    // The tap text is still sliding in from below the screen: no press reaches it,
+    // and a tap where it comes to rest is ignored.
+    std::string why;
+    EXPECT_FALSE(s.g().CanPress("/NoBlurCanvus/Home/TapToStart", &why));
+    EXPECT_NE(why.find("off screen"), std::string::npos) << why;
+    s.g().Tap({0, -811});
     s.g().Frames(2);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::Home);
     EXPECT_EQ(s.db().clickTapToStart, 0);

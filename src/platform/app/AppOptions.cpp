@@ -1,5 +1,6 @@
 #include "platform/app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace eng {
@@ -12,10 +13,20 @@ bool Number(const std::string& s, T& out) {
 } // namespace
 
 std::string AppOptions::Usage() {
-    return "usage: tamblo [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
+    return "usage: tamblo [--help] [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
            "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
            "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n"
            "              [--autoplay]\n";
+}
+
+void AppOptions::FitWindow(int usableW, int usableH, int& width, int& height) {
+    constexpr int kW = 450, kH = 975;
+    // The title bar and borders sit outside the drawn area: keep a tenth spare.
+    const double spare = 0.9;
+    double scale = std::min({1.0, usableW * spare / kW, usableH * spare / kH});
+    if (usableW <= 0 || usableH <= 0) scale = 1.0; // no display known: the plain default
+    width = std::max(16, static_cast<int>(kW * scale));
+    height = std::max(16, static_cast<int>(kH * scale));
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -31,7 +42,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") o.renderEveryFrame = true;
         else if (a == "--dev-server") o.devServer = true;

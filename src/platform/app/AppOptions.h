@@ -23,6 +23,12 @@ struct AppOptions {
     bool devServer = false;       ///< serve the game's servers in-process on the loopback (the game starts it)
     std::string scene;            ///< start on this scene instead of the first (test tooling)
     bool autoplay = false;        ///< a bot plays the game (test tooling for soak runs and demos)
+    bool help = false;            ///< --help or -h: print the usage and exit 0
+
+    /// The default window: the largest of the portrait 450x975 shape that
+    /// fits a display's usable area with room for the window's frame, and
+    /// never larger than 450x975 itself.
+    static void FitWindow(int usableW, int usableH, int& width, int& height);
 
     /// Parses argv; on error returns nothing and fills error.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -87,7 +87,9 @@ Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
+    else Log::Info("random seed " + std::to_string(Random::SeedFromEntropy()) + " (rerun with --seed)");
 
     Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (!m_options.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_HAPTIC;
@@ -107,8 +109,16 @@ bool Application::Boot(std::string& error) {
 
     RenderDeviceDef rd;
     rd.windowed = !m_options.headless;
-    rd.width = m_options.width ? m_options.width : (m_options.headless ? kHeadlessWidth : kWindowWidth);
-    rd.height = m_options.height ? m_options.height : (m_options.headless ? kHeadlessHeight : kWindowHeight);
+    rd.width = m_options.headless ? kHeadlessWidth : kWindowWidth;
+    rd.height = m_options.headless ? kHeadlessHeight : kWindowHeight;
+    if (m_options.width) {
+        rd.width = m_options.width;
+        rd.height = m_options.height;
+    } else if (!m_options.headless) {
+        // The first window fits the display (a 1366x768 screen cannot hold 975 pixels).
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) AppOptions::FitWindow(usable.w, usable.h, rd.width, rd.height);
+    }
     m_devices->render = RenderDevice::Create(rd);
     if (!m_devices->render) {
         error = "no drawing device could be opened";
@@ -188,6 +198,10 @@ void Application::Frame() {
         }
         if (m_quit) return;
     }
+    // Paused (minimised, in the background, or the script's pause): no frame
+    // is stepped, so game time and app time stand still. Scripted input
+    // waits for the first frame after the resume.
+    if (m_paused) return;
     std::vector<std::function<void()>> input;
     input.swap(m_pendingInput);
     for (auto& apply : input) apply();
@@ -240,6 +254,14 @@ void Application::Finish() {
 void Application::Pause() {
     if (m_paused) return;
     m_paused = true;
+    // The sound holds too; only what this pause held is let go on again.
+    m_heldChannels.clear();
+    if (auto audio = AudioSystem::Device())
+        for (int c = 0; c < audio->ChannelCount(); ++c)
+            if (audio->IsPlaying(c)) {
+                audio->Pause(c);
+                m_heldChannels.push_back(c);
+            }
     if (m_hooks.onPause) m_hooks.onPause(true);
     if (m_prefs) m_prefs->Save();
 }
@@ -247,6 +269,10 @@ void Application::Pause() {
 void Application::Resume() {
     if (!m_paused) return;
     m_paused = false;
+    if (auto audio = AudioSystem::Device())
+        for (int c : m_heldChannels)
+            if (c < audio->ChannelCount()) audio->Resume(c);
+    m_heldChannels.clear();
     if (m_hooks.onPause) m_hooks.onPause(false);
 }
 
@@ -277,7 +303,7 @@ void Application::ScriptKey(const std::string& name) {
     m_pendingInput.push_back([name] { Input::InjectKey(name); });
 }
 
-bool Application::ScriptPress(const std::string& pathOrName, std::string& error) {
+Button* Application::FindButton(const std::string& pathOrName, std::string& error) {
     GameObject* o = m_world->Find(pathOrName);
     if (!o && pathOrName.find('/') == std::string::npos) {
         // A bare name may also be an inactive object: say so rather than "absent".
@@ -286,22 +312,32 @@ bool Application::ScriptPress(const std::string& pathOrName, std::string& error)
     }
     if (!o) {
         error = "no such object";
-        return false;
+        return nullptr;
     }
     if (!o->activeInHierarchy()) {
         error = "the object is inactive";
-        return false;
+        return nullptr;
     }
     auto* b = o->GetComponent<Button>();
     if (!b) {
         error = "the object has no button";
-        return false;
+        return nullptr;
     }
     if (!b->IsInteractable()) {
         error = "the button is not interactable";
+        return nullptr;
+    }
+    return b;
+}
+
+bool Application::ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) {
+    Button* b = FindButton(pathOrName, error);
+    if (!b) return false;
+    if (!m_devices->events) {
+        error = "no event system";
         return false;
     }
-    return b->Click();
+    return m_devices->events->AimAt(*b->gameObject(), canvasPoint, error);
 }
 
 int Application::Main(int argc, char** argv, GameHooks hooks) {
@@ -311,6 +347,10 @@ int Application::Main(int argc, char** argv, GameHooks hooks) {
     if (!options) {
         std::cerr << "tamblo: " << error << "\n" << AppOptions::Usage();
         return 2;
+    }
+    if (options->help) {
+        std::cout << AppOptions::Usage();
+        return 0;
     }
     if (!options->dumpTables.empty()) {
         if (!hooks.dumpTables) {

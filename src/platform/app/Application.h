@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Button;
 class ComponentRegistry;
 class Prefs;
 
@@ -69,7 +70,9 @@ public:
     void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) override;
     void ScriptBack() override;
     void ScriptKey(const std::string& name) override;
-    bool ScriptPress(const std::string& pathOrName, std::string& error) override;
+    bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) override;
+    bool ScriptPaused() override { return m_paused; }
+    double ScriptFrameTime() override { return m_options.frameTime; }
     void ScriptPause() override { Pause(); }
     void ScriptResume() override { Resume(); }
     bool ScriptShot(const std::string& png) override { return Screenshot(png); }
@@ -79,6 +82,8 @@ public:
 private:
     struct Devices;
     void PollEvents();
+    /// The active, interactable button at a path or name; null with a reason.
+    Button* FindButton(const std::string& pathOrName, std::string& error);
     void Draw();
     void Finish();
 
@@ -89,6 +94,8 @@ private:
     std::unique_ptr<Devices> m_devices;
     std::optional<ScriptRunner> m_script;
     std::vector<std::function<void()>> m_pendingInput;
+    /// Sound channels the pause held, let go on by the resume.
+    std::vector<int> m_heldChannels;
     bool m_sdl = false;
     bool m_quit = false;
     bool m_paused = false;

@@ -1,5 +1,6 @@
 #include "platform/app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -56,7 +57,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
             std::string tail = line.substr(start);
             size_t b = tail.find_first_not_of(" \t");
             tail = b == std::string::npos ? "" : tail.substr(b);
-            if (c.verb == "press") {
+            if (c.verb != "expect") {
                 c.args = {tail};
             } else {
                 size_t sp = tail.find_first_of(" \t");
@@ -167,9 +168,15 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
         if (c.verb == "wait") {
             float s = 0;
             ToFloat(a[0], s);
+            if (s <= 0) continue;
+            if (host.ScriptPaused()) {
+                // Game time stands still while paused: count fixed-clock frames instead.
+                const double ft = host.ScriptFrameTime() > 0 ? host.ScriptFrameTime() : 1.0 / 60.0;
+                m_waitFrames = std::max<long long>(1, std::llround(s / ft)) - 1;
+                return Status::Running;
+            }
             m_waitUntil = host.ScriptTime() + s;
-            if (s > 0) return Status::Running;
-            m_waitUntil.reset();
+            return Status::Running;
         } else if (c.verb == "frames") {
             long long n = 0;
             ToInt(a[0], n);
@@ -187,11 +194,16 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
             host.ScriptTouch(finger(), phase, point());
             return Status::Running;
         } else if (c.verb == "press") {
+            // A player's press: down at the button's centre now, up on the next frame.
             std::string why;
-            if (!host.ScriptPress(a[0], why)) {
+            Vec2 at{};
+            if (!host.ScriptAim(a[0], at, why)) {
                 Fail(c, "press " + a[0] + ": " + why);
                 return Status::Failed;
             }
+            host.ScriptTouch(0, ScriptHost::Touch::Down, at);
+            m_pendingTapUp = std::make_pair(0, at);
+            return Status::Running;
         } else if (c.verb == "back") {
             host.ScriptBack();
             return Status::Running;

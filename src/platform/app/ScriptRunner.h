@@ -5,6 +5,17 @@
 //   quit | kill
 // Coordinates are reference-canvas units, (0, 0) at the screen centre, y up.
 // Blank lines and lines starting with '#' are skipped.
+//
+// `press PATH` is a player's press: the host finds where the button is on
+// screen and checks that a press at its centre reaches it (not covered, not
+// off screen, not under a blocker); then, like `tap`, a touch goes down there
+// on this frame and up on the next, through the same input as the mouse.
+// There is no way around input: nothing in a script calls a button directly.
+//
+// `wait SECONDS` waits for game time. While the application is paused game
+// time stands still, so a wait begun while paused counts the runner's frames
+// on the fixed clock instead (SECONDS / frame time); `frames N` always counts
+// the frames the runner sees, paused or not.
 #include "platform/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +33,14 @@ public:
     virtual void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) = 0;
     virtual void ScriptBack() = 0;
     virtual void ScriptKey(const std::string& name) = 0;
-    /// Clicks the button at a path or name; false with a reason when it cannot.
-    virtual bool ScriptPress(const std::string& pathOrName, std::string& error) = 0;
+    /// Where a player presses the button at a path or name, canvas units;
+    /// false with a reason when it is absent, inactive, not interactable,
+    /// off screen or covered there.
+    virtual bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) = 0;
+    /// The application is paused: game time stands still.
+    virtual bool ScriptPaused() { return false; }
+    /// Seconds of one fixed-clock frame.
+    virtual double ScriptFrameTime() { return 1.0 / 60.0; }
     virtual void ScriptPause() = 0;
     virtual void ScriptResume() = 0;
     virtual bool ScriptShot(const std::string& png) = 0;

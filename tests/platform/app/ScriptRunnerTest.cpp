@@ -18,11 +18,14 @@ struct FakeHost : ScriptHost {
     }
     void ScriptBack() override { calls.push_back("back"); }
     void ScriptKey(const std::string& n) override { calls.push_back("key " + n); }
-    bool ScriptPress(const std::string& p, std::string& why) override {
-        calls.push_back("press " + p);
+    bool ScriptAim(const std::string& p, Vec2& at, std::string& why) override {
+        calls.push_back("aim " + p);
         why = "missing";
+        at = {30, -40};
         return p != "/Nope";
     }
+    bool paused = false;
+    bool ScriptPaused() override { return paused; }
     void ScriptPause() override { calls.push_back("pause"); }
     void ScriptResume() override { calls.push_back("resume"); }
     bool ScriptShot(const std::string&) override { return true; }
@@ -103,6 +106,34 @@ TEST(ScriptRunner, ExpectComparesDumpValues) {
 TEST(ScriptRunner, FailedPressStopsWithTheLine) {
     FakeHost h;
     auto r = Parse("press /Canvas/Play\npress /Nope");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // down
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // up
     EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Failed);
     EXPECT_EQ(r.Error(), "script line 2: press /Nope: missing");
+}
+
+// A press is a tap at the button's centre: down on one frame, up on the next.
+TEST(ScriptRunner, PressTapsTheButtonsCentreOverTwoFrames) {
+    FakeHost h;
+    auto r = Parse("press /Canvas/Home/Play Button\nback");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"aim /Canvas/Home/Play Button", "touch 0 0 30,-40"}));
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.back(), "touch 0 2 30,-40");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.back(), "back");
+}
+
+// While paused game time stands still: a wait counts the runner's frames.
+TEST(ScriptRunner, WaitWhilePausedCountsFrames) {
+    FakeHost h;
+    h.paused = true;
+    auto r = Parse("wait 0.5\nback");
+    int ticks = 0;
+    while (h.calls.empty() && ticks < 1000) {
+        EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 31) << "30 frames of waiting, then the back on the next";
+    EXPECT_EQ(h.time, 0);
 }
