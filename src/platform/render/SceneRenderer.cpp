@@ -1,6 +1,8 @@
 #include "platform/render/SceneRenderer.h"
 
 #include "platform/scene/World.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer* SceneRenderer::Current() { return s_current; }
+
+Vec2 SceneRenderer::MeasureText(const Text& text, float maxWidth) {
+    const float ppu = Screen::PixelsPerUnit();
+    if (!s_current || ppu <= 0 || text.text.empty()) return {};
+    TextLayoutDef def;
+    def.fontSize = text.fontSize * ppu;
+    def.tagScale = ppu;
+    def.boxWidth = std::max(0.f, maxWidth * ppu);
+    def.wrap = maxWidth > 0;
+    def.lineSpacing = text.lineSpacing;
+    def.bold = text.bold;
+    def.richText = text.richText;
+    const Vec2 size = TextLayout::Build(s_current->m_fonts, text.text, def).Size();
+    return {size.x / ppu, size.y / ppu};
+}
 
 void SceneRenderer::Draw(const World& world) {
     m_list.Build(world);

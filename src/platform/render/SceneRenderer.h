@@ -16,6 +16,7 @@
 
 namespace eng {
 
+class Text;
 class World;
 
 class SceneRenderer {
@@ -40,6 +41,9 @@ public:
 
     /// The renderer drawing now; null once it is gone.
     static SceneRenderer* Current();
+    /// The size `text` takes laid out on this screen, layout units, wrapped
+    /// at `maxWidth` (0: only at its line breaks); zero without a renderer.
+    static Vec2 MeasureText(const Text& text, float maxWidth);
 
 private:
     void DrawItems(size_t from, size_t to);

@@ -1,12 +1,7 @@
 // "Reset all Data" pressed on the debug panel in the booted game, the panel
 // reached as a player does: the collection open, two fingers held at the
 // right edge. Afterwards the screens show the fresh records.
-#include "Technologies/TechMgr.h"
-#include "Technologies/TzBackdoor/TzBackdoor.h"
-#include "Technologies/TzBackdoor/TzBackdoorPanelScript.h"
-#include "platform/storage/Prefs.h"
-#include "platform/ui/EventSystem.h"
-#include "support/GameHarness.h"
+#include "support/BackdoorInGame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,57 +9,13 @@ namespace {
 
 const std::string kMaps = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/";
 
-class ResetAllData : public ::testing::Test {
+class ResetAllData : public testsupport::BackdoorInGame {
 protected:
+    // A player on map 3 with a cocktail won and not yet looked at.
     void SetUp() override {
-        // A player on map 3 with a cocktail won and not yet looked at, who
-        // once passed the panel's password.
-        eng::Prefs prefs(eng::PrefsDef{.file = m_dir / eng::Prefs::FileName});
-        prefs.SetString("GameDb", R"({"UnlockedLevel": 14, "GameLevel": 14, "targetMapID": 2, "preGame": false,
-                                      "LiqueurOpen": [2, 1, 0, 0, 0, 0, 0, 0, 0]})");
-        prefs.SetString("TzBackdoorDb", R"({"AppDbSchemaVersion": 1, "dbSchemaVersion": 1, "backdoorAllowed": true})");
-        ASSERT_TRUE(prefs.Save());
-        game = std::make_unique<eng::test::GameHarness>(m_dir.Path());
-        game->Frames(60);
-        game->Tap({0, 0});
-        game->Seconds(1.5f);
+        Boot(R"({"UnlockedLevel": 14, "GameLevel": 14, "targetMapID": 2, "preGame": false,
+                 "LiqueurOpen": [2, 1, 0, 0, 0, 0, 0, 0, 0]})");
     }
-    /// Taps the object at `path` where a player would; fails when something covers it.
-    void TapOn(const std::string& path) {
-        eng::GameObject* o = game->world().Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        TapOn(*o);
-    }
-    void TapOn(const eng::GameObject& o) {
-        eng::Vec2 at;
-        std::string why;
-        ASSERT_TRUE(eng::EventSystem::Current()->AimAt(o, at, why)) << o.Path() << ": " << why;
-        game->Tap(at);
-        game->Frames(10);
-    }
-    /// Two fingers held at the right edge for `seconds`, then lifted.
-    void Hold(float seconds) {
-        game->app().ScriptTouch(0, eng::ScriptHost::Touch::Down, {450, 300});
-        game->app().ScriptTouch(1, eng::ScriptHost::Touch::Down, {450, -300});
-        game->Seconds(seconds);
-        game->app().ScriptTouch(0, eng::ScriptHost::Touch::Up, {450, 300});
-        game->app().ScriptTouch(1, eng::ScriptHost::Touch::Up, {450, -300});
-        game->Frames(2);
-    }
-    /// What takes the press in a row: a title itself, a button row its button.
-    eng::GameObject* Row(const std::string& label) {
-        TzBackdoor* b = TechMgr::Backdoor();
-        for (const auto& r : b->prefabCtrl->Rows())
-            if (r.label == label && r.object) {
-                eng::GameObject* button = r.object->Find("Button");
-                return button ? button : r.object.Get();
-            }
-        return nullptr;
-    }
-    nlohmann::json Object(const std::string& path) { return game->Value("objects")[path]; }
-
-    eng::test::TempDir m_dir;
-    std::unique_ptr<eng::test::GameHarness> game;
 };
 
 TEST_F(ResetAllData, ThePanelsButtonLeavesTheScreensShowingTheFreshRecords) {
@@ -72,19 +23,11 @@ TEST_F(ResetAllData, ThePanelsButtonLeavesTheScreensShowingTheFreshRecords) {
     ASSERT_EQ(game->Value("records.GameDb.targetMapID"), 2);
     EXPECT_EQ(Object(kMaps + "Map2/ButtonGroup/Level4")["interactable"], true) << "level 15";
 
-    TapOn("/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/CollectionButton");
-    game->Seconds(1);
-    ASSERT_EQ(game->Value("GameScene.SceneStatus"), "Collection");
-    Hold(3.2f);
-    ASSERT_TRUE(TechMgr::Backdoor()->IsKnobShown());
-    Hold(3.2f);
-    game->Frames(5);
-    ASSERT_TRUE(TechMgr::Backdoor()->IsPanelShown());
-
-    ASSERT_NE(Row("[ TzDatastore ]"), nullptr);
-    TapOn(*Row("[ TzDatastore ]"));
-    ASSERT_NE(Row("Reset all Data"), nullptr);
-    TapOn(*Row("Reset all Data"));
+    OpenCollection();
+    ShowKnob();
+    OpenPanel();
+    TapRow("[ TzDatastore ]");
+    TapRow("Reset all Data");
     game->Seconds(1);
     TapOn("/~TechMgr/~TzBackdoor/TzBackdoorPanel/View/Card/Header/Close");
     game->Seconds(1);
