@@ -11,6 +11,7 @@
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
 #include "platform/Log.h"
+#include "ui/NoBlurCanvus.h"
 
 void GameMgr::Init() {
     ++m_initCount;
@@ -34,6 +35,10 @@ void GameMgr::Init() {
     const RemoteConfig& config = TechMgr::Remote() ? TechMgr::Remote()->Config() : fallback;
     if (auto schedule = TzTechUtil::ConvertStringtoIntArray(config.AdInterstitialShowLogic))
         for (int v : *schedule) Tuner::interstitialShowLogic.push_back(v);
+
+    // A second start-up follows a reset of the records: the screens still show the old ones.
+    if (m_initCount > 1)
+        if (NoBlurCanvus* canvas = NoBlurCanvus::instance) canvas->ShowFreshRecords();
 
     GameAnalytics::Initialize();
     int unlocked = TechMgr::Datastore() ? TechMgr::Datastore()->GameDb().UnlockedLevel : 0;

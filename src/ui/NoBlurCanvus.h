@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class GameDb;
+
 class NoBlurCanvus final : public eng::Behaviour {
 public:
     static inline NoBlurCanvus* instance = nullptr;
@@ -57,6 +59,11 @@ public:
 
     eng::Routine StartAni();
     void chooseBeginMap(int mapID);
+    /// A first run's records: the per-level statistics and the endless test groups.
+    static void StartRecords(GameDb& db);
+    /// After the records were reset in the running game: the map, the level
+    /// buttons and the cocktail badges show the fresh ones (NoBlurCanvusReset.cpp).
+    void ShowFreshRecords();
     eng::Routine TapTextAni();
     void CloseHome();
     void OpenHome();

@@ -58,17 +58,19 @@ void NoBlurCanvus::PlayClick() {
 
 void NoBlurCanvus::Awake() {
     if (::Audios* a = Sound()) a->PlayBgm(a->MapBGM, true);
-    GameDb& db = PlayGameDb();
-    if (db.preGame) {
-        db.preGame = false;
-        db.BuildAnalyticsList();
-        db.endlessABTestType1 = 2;
-        db.endlessABTestType2 = 1;
-    }
+    StartRecords(PlayGameDb());
     for (auto& h : TitleText) m_titleHiddenY.push_back(h ? h->transform.position().y : 0);
     if (GameObject* ui = MapUIGroup()) m_mapUIHomeY = ui->transform.localPosition.y;
     instance = this;
     StartRoutine("StartAni", StartAni());
+}
+
+void NoBlurCanvus::StartRecords(GameDb& db) {
+    if (!db.preGame) return;
+    db.preGame = false;
+    db.BuildAnalyticsList();
+    db.endlessABTestType1 = 2;
+    db.endlessABTestType2 = 1;
 }
 
 int NoBlurCanvus::BeginMap(int unlockedLevel, std::span<const int> bossPlace) {

@@ -15,11 +15,12 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/anim/Tween.h"
-#include "platform/native/NativeHelper.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTween.h"
 #include "play/Bland.h"
 #include "play/CreateLevel.h"
@@ -30,6 +31,9 @@
 #include "ui/PanelLook.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace eng;
 using Status = GameScene::StayInScene;
@@ -180,17 +184,25 @@ void NoBlurCanvus::Share() {
     if (db.sharePostCard.size() < Tuner::MapCount) db.sharePostCard.resize(Tuner::MapCount, 0);
     db.sharePostCard[static_cast<size_t>(m)] += 1;
 
-    // The card is on screen: the capture is its picture.
+    // What is shared is the card alone, at its picture's own size: not the
+    // screen with the buttons, the dim and the banner around it.
     auto full = Files::Resolve(PostCardFile);
-    auto shot = Files::Resolve("/Screenshot.capture.png");
-    if (!full || !shot) return;
-    if (!NativeHelper::CaptureScreen(*shot)) {
-        Log::Error("[NoBlurCanvus] Share: the postcard could not be captured");
+    if (!full) return;
+    std::vector<std::uint8_t> png;
+    SceneRenderer* renderer = SceneRenderer::Current();
+    GameObject* card = PostCard.Get();
+    if (renderer && card) {
+        const Image* image = ImageOf(card);
+        Vec2 natural = image ? renderer->Sprites().NaturalSize(image->sprite) : Vec2{};
+        if (natural.x < 1 || natural.y < 1) natural = RectTransform::SizeOf(card);
+        const PixelSizeI size{static_cast<int>(std::lround(natural.x)), static_cast<int>(std::lround(natural.y))};
+        png = renderer->RenderSubtree(*card->world(), *card, size).EncodePng();
+    }
+    if (png.empty()) {
+        Log::Error("[NoBlurCanvus] Share: the postcard could not be drawn");
         return;
     }
-    auto bytes = Files::ReadBytes("/Screenshot.capture.png");
-    Files::DeleteFile("/Screenshot.capture.png");
-    if (!bytes || bytes->empty() || !Files::WriteBytes(PostCardFile, *bytes)) {
+    if (!Files::WriteBytes(PostCardFile, png)) {
         Log::Error("[NoBlurCanvus] Share: the postcard PNG could not be written");
         return;
     }

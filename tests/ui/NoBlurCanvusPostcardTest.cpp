@@ -1,5 +1,6 @@
 #include "PanelScene.h"
 #include "platform/native/NativeHelper.h"
+#include "platform/render/PixelImage.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Image.h"
 #include "play/Bland.h"
@@ -10,6 +11,8 @@
 #include "levels/Tuner.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 using namespace eng;
 using namespace paneltest;
@@ -72,6 +75,49 @@ TEST_F(PostcardTest, ShareWritesThePictureAndHandsItOnWithTheTextAndLink) {
     canvas->Share();
     EXPECT_EQ(Db().sharePostCard[0], 2);
     EXPECT_EQ(Db().targetMapID, 0);
+}
+
+// The shared picture is the map's postcard alone, at its own size: its
+// rounded corners clear, its white frame and its art where the sprite has
+// them, and nothing of the screen (buttons, dim, banner) around it.
+TEST_F(PostcardTest, TheSharedPictureIsThePostcardAlone) {
+    PassMap(0);
+    ASSERT_TRUE(UntilWaiting());
+    canvas->Share();
+    g->Frames(2);
+    auto png = Files::ReadBytes(NoBlurCanvus::PostCardFile);
+    ASSERT_TRUE(png);
+    PixelImage picture = PixelImage::DecodePng(*png);
+    ASSERT_EQ(picture.Width(), 900);
+    ASSERT_EQ(picture.Height(), 1186);
+    struct Named {
+        const char* what;
+        int x, y;
+        Color color;
+    };
+    const Named pixels[] = {
+        {"top-left corner, outside the rounding", 3, 3, Color::Clear()},
+        {"bottom-right corner, outside the rounding", 896, 1182, Color::Clear()},
+        {"white frame, left", 20, 600, Color::White()},
+        {"white frame, under the art", 450, 1100, Color::White()},
+        {"the lamp", 700, 200, Color::Bytes(0xF1, 0x71, 0x45)},
+    };
+    for (const Named& p : pixels) {
+        SCOPED_TRACE(p.what);
+        Color c = picture.At(p.x, p.y);
+        const float tolerance = 6.f / 255;
+        if (p.color.a == 0) {
+            EXPECT_LE(c.a, tolerance);
+            continue;
+        }
+        EXPECT_NEAR(c.r, p.color.r, tolerance);
+        EXPECT_NEAR(c.g, p.color.g, tolerance);
+        EXPECT_NEAR(c.b, p.color.b, tolerance);
+        EXPECT_NEAR(c.a, 1, tolerance);
+    }
+    if (const char* dir = std::getenv("TAMBLO_SHOT_DIR"))
+        std::ofstream(std::string(dir) + "/shared_postcard.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
 }
 
 TEST_F(PostcardTest, CloseMovesToTheNextMapOnce) {

@@ -137,8 +137,15 @@ void TzAd::HideBanner() {
 
 void TzAd::LoadInterstitial() {
     if (!SwitchedOn()) return;
-    if (interstitial) interstitial->Destroy();
-    interstitial.reset();
+    // The advert on screen, or the one on its way, is the one to wait for:
+    // replacing it would pull the page from under the player.
+    if (interstitial && (interstitial->IsShowing() || interstitial->IsLoading())) {
+        eng::Log::Info(std::string("[TzAd] LoadInterstitial: an interstitial is ") +
+                       (interstitial->IsShowing() ? "on screen" : "loading") + "; nothing to do");
+        return;
+    }
+    // Out of the field first: whatever the old one still raises matches nothing.
+    if (std::shared_ptr<eng::InterstitialAd> old = std::move(interstitial)) old->Destroy();
     if (InterstitialAdUnitId().empty()) return;
     interstitial = eng::InterstitialAd::Create(InterstitialAdUnitId());
     Attach(*interstitial);

@@ -85,7 +85,8 @@ public:
     void LoadBanner();
     void ShowBanner();
     void HideBanner();
-    /// Replaces the interstitial, loaded or not, and loads a new one.
+    /// Replaces a loaded interstitial, or one that failed, and loads a new
+    /// one; while one is on screen or loading it only logs.
     void LoadInterstitial();
     bool HasInterstitial() const;
     void ShowInterstitial();

@@ -3,7 +3,9 @@
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzKey.h"
 #include "Technologies/TzPlatform.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -38,6 +40,31 @@ std::string TzBackdoorKnobScript::RemoteConfigLabel(const std::string& remoteCon
 void TzBackdoorKnobScript::Awake() {
     referenceResolution = ReferenceResolution();
     if (eng::Text* t = text.Get()) t->text = CreationLabel();
+    FitToLabel();
+}
+
+float TzBackdoorKnobScript::LayoutPerReference() const { return eng::Screen::kReferenceHeight / referenceResolution.y; }
+
+void TzBackdoorKnobScript::FitToLabel() {
+    eng::Text* t = text.Get();
+    eng::RectTransform* rt = knobButton.Get();
+    if (!t || !rt) return;
+    const float k = LayoutPerReference();
+    // The label's lines are long: the knob grows to them, up to the screen's
+    // width, and wraps only past that.
+    const float room = eng::Screen::ReferenceWidth() - 2 * kInset * k;
+    const float pad = 2 * kLabelPadding * k + 4;
+    const eng::Vec2 size = eng::SceneRenderer::MeasureText(*t, room - pad);
+    if (size.x > 0) rt->sizeDelta = {std::min(room, size.x + pad), size.y + pad};
+    PlaceLabel();
+}
+
+void TzBackdoorKnobScript::PlaceLabel() {
+    // A child keeps the place it was given in its parent's box: once the knob
+    // has moved its pivot to a corner or changed size, the label is put back
+    // over it.
+    eng::Text* t = text.Get();
+    if (auto* label = t ? t->gameObject()->GetComponent<eng::RectTransform>() : nullptr) label->SetAnchoredPosition({0, 0});
 }
 
 void TzBackdoorKnobScript::SetViewPanelPosition(BackdoorKnobPosition knobPosition) {
@@ -57,10 +84,11 @@ void TzBackdoorKnobScript::SetViewPanelPosition(BackdoorKnobPosition knobPositio
         rt->pivot = point;
         rt->SetAnchors(point, point);
         // A small inset from the screen's edge, toward its centre.
-        float inset = 12 * (2272.f / referenceResolution.y);
+        float inset = kInset * LayoutPerReference();
         rt->SetAnchoredPosition({(0.5f - point.x) * 2 * inset, (0.5f - point.y) * 2 * inset});
     }
     if (eng::Text* t = text.Get(); t && align) t->alignment = *align;
+    PlaceLabel();
 }
 
 void TzBackdoorKnobScript::SetTextColor(eng::Color color) {
@@ -71,6 +99,7 @@ void TzBackdoorKnobScript::SetViewActive(bool active) {
     eng::GameObject* view = viewPanel.Get();
     if (!view) return;
     view->SetActive(active);
+    if (active) FitToLabel();
     if (active && !IsRoutineRunning(kHideTextRoutine)) StartRoutine(kHideTextRoutine, HideKnobButtonText());
 }
 
@@ -92,10 +121,12 @@ bool TzBackdoorKnobScript::IsLabelVisible() const {
 
 void TzBackdoorKnobScript::AddText(const std::string& addedText) {
     if (eng::Text* t = text.Get()) t->text += addedText;
+    FitToLabel();
 }
 
 void TzBackdoorKnobScript::SetRemoteConfigVersion(const std::string& remoteConfigSource, int remoteConfigVersion) {
     if (eng::Text* t = text.Get()) t->text = RemoteConfigLabel(remoteConfigSource, remoteConfigVersion);
+    FitToLabel();
 }
 
 std::string TzBackdoorKnobScript::Label() const {

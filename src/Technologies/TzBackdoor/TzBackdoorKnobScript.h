@@ -22,6 +22,10 @@ public:
     static constexpr const char* kHideTextRoutine = "HideKnobButtonText";
     /// How long the label stays after the knob is shown, seconds.
     static constexpr float kTextSeconds = 10;
+    /// Reference units: the knob's distance from its screen edges, and the
+    /// label's from the knob's.
+    static constexpr float kInset = 12;
+    static constexpr float kLabelPadding = 6;
 
     // Set by the knob template.
     eng::Handle<eng::Text> text;
@@ -51,6 +55,11 @@ public:
     static std::string RemoteConfigLabel(const std::string& remoteConfigSource, int remoteConfigVersion);
     static eng::Vec2 ReferenceResolution();
 
+    /// Sizes the knob to its whole label (when a renderer can measure it).
+    void FitToLabel();
+
 private:
+    float LayoutPerReference() const;
+    void PlaceLabel();
     eng::Routine HideKnobButtonText();
 };

@@ -4,6 +4,7 @@
 #include "Technologies/TzBackdoor/TzBackdoorTemplates.h"
 #include "Technologies/TzBackdoor/TzBackdoorTitleScript.h"
 #include "platform/Log.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -15,6 +16,16 @@
 void TzBackdoorPanelScript::Awake() { referenceResolution = TzBackdoorKnobScript::ReferenceResolution(); }
 
 float TzBackdoorPanelScript::Scale() const { return eng::Screen::kReferenceHeight / referenceResolution.y; }
+
+void TzBackdoorPanelScript::Update() {
+    eng::ScrollRect* l = list.Get();
+    auto* rt = l ? l->gameObject()->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) return;
+    // The banner sits over every canvas: rows under it could be neither read
+    // nor pressed. The list hangs from its top, so only its foot moves.
+    const float h = listHeightDelta - eng::AdOverlay::BottomBannerHeight();
+    if (rt->sizeDelta.y != h) rt->sizeDelta.y = h;
+}
 
 void TzBackdoorPanelScript::Show() {
     if (eng::GameObject* v = view.Get()) v->SetActive(true);

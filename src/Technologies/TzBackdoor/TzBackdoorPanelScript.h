@@ -42,6 +42,9 @@ public:
     eng::Handle<eng::GameObject> view;
     eng::Handle<eng::Text> statusText;
     eng::Handle<eng::ScrollRect> list;
+    /// The list's height less the card's, layout units; a banner shown at the
+    /// bottom edge takes its height off as well.
+    float listHeightDelta = 0;
     /// The title of the current section; none until the first title.
     eng::Handle<TzBackdoorTitleScript> m_currTitle;
     /// The canvas scaler's reference resolution, set at creation.
@@ -53,6 +56,8 @@ public:
     std::function<void()> onHidden;
 
     void Awake() override;
+    /// Keeps the list's last rows above a banner shown at the bottom edge.
+    void Update() override;
 
     /// Shows the panel; the status line shows the LAN console's address.
     void Show();

@@ -51,8 +51,8 @@ GameObject* Knob(GameObject* parent, eng::World& world) {
     GameObject* button = CodeUi::Box(view, "KnobButton", BoxDef{.size = {300 * k, 62 * k}});
     CodeUi::AddImage(button, "", kKnob);
     button->AddComponent<eng::Button>();
-    GameObject* label = CodeUi::Fill(button, "Text", 6 * k);
-    script->text = CodeUi::AddText(label, TextDef{.fontSize = 13 * k, .color = kInk, .alignment = eng::TextAnchor::MiddleRight});
+    GameObject* label = CodeUi::Fill(button, "Text", TzBackdoorKnobScript::kLabelPadding * k);
+    script->text = CodeUi::AddText(label, TextDef{.fontSize = 16 * k, .color = kInk, .alignment = eng::TextAnchor::MiddleRight});
     script->knobButton = button->GetComponent<eng::RectTransform>();
     script->viewPanel = view;
     view->SetActive(false);
@@ -105,6 +105,7 @@ GameObject* Panel(GameObject* parent, eng::World& world) {
                                                                  .pivot = {0.5f, 1}, .size = {0, 0}});
     scroll->content = content->GetComponent<eng::RectTransform>();
     script->list = scroll;
+    script->listHeightDelta = -(top + 6 * k);
     script->contentPanel = content->GetComponent<eng::RectTransform>();
     script->view = view;
     view->SetActive(false);

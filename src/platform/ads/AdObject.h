@@ -19,7 +19,7 @@ namespace eng {
 
 class AdObject : public std::enable_shared_from_this<AdObject> {
 public:
-    virtual ~AdObject() = default;
+    virtual ~AdObject();
     AdObject(const AdObject&) = delete;
     AdObject& operator=(const AdObject&) = delete;
 
@@ -30,7 +30,10 @@ public:
     AdEvent<AdObject&> OnAdLeavingApplication;
 
     bool IsLoaded() const { return m_loaded && !m_destroyed; }
+    /// A shown full-screen advert holds the input (Input::Hold) until it closes.
     bool IsShowing() const { return m_showing; }
+    /// A load was sent and has not reported yet.
+    bool IsLoading() const { return m_loading && !m_destroyed; }
     bool IsDestroyed() const { return m_destroyed; }
     const std::string& AdUnitId() const { return m_unitId; }
     /// The request of the last load (its extras as sent).
@@ -66,6 +69,7 @@ private:
     std::string m_format;
     AdRequest m_request;
     bool m_loaded = false;
+    bool m_loading = false;
     bool m_showing = false;
     bool m_destroyed = false;
     int m_loads = 0;

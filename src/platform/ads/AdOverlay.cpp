@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -78,6 +79,12 @@ GameObject* PillButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 a
     return go;
 }
 
+std::vector<Handle<AdOverlay>>& OpenOverlays() {
+    static std::vector<Handle<AdOverlay>> open;
+    std::erase_if(open, [](const Handle<AdOverlay>& h) { return !h.Get(); });
+    return open;
+}
+
 } // namespace
 
 AdOverlay* AdOverlay::Open(const AdOverlayDef& def) {
@@ -95,11 +102,31 @@ AdOverlay* AdOverlay::Open(const AdOverlayDef& def) {
     overlay->m_def = def;
     if (banner) overlay->BuildBanner();
     else overlay->BuildPage();
+    OpenOverlays().emplace_back(overlay);
     return overlay;
 }
 
 void AdOverlay::Close() {
+    m_closed = true;
     if (GameObject* go = gameObject()) go->world()->Destroy(go);
+}
+
+AdOverlay* AdOverlay::ShownPage() {
+    AdOverlay* page = nullptr;
+    for (const Handle<AdOverlay>& h : OpenOverlays()) {
+        AdOverlay* o = h.Get();
+        bool banner = o->m_def.kind == AdOverlayKind::BannerTop || o->m_def.kind == AdOverlayKind::BannerBottom;
+        if (!o->m_closed && !banner) page = o;
+    }
+    return page;
+}
+
+float AdOverlay::BottomBannerHeight() {
+    for (const Handle<AdOverlay>& h : OpenOverlays()) {
+        AdOverlay* o = h.Get();
+        if (!o->m_closed && o->m_def.kind == AdOverlayKind::BannerBottom) return kBannerHeight;
+    }
+    return 0;
 }
 
 void AdOverlay::BuildPage() {
@@ -150,7 +177,8 @@ void AdOverlay::BuildBanner() {
     bool top = m_def.kind == AdOverlayKind::BannerTop;
     Vec2 anchor{0.5f, top ? 1.f : 0.f};
     // 320 x 50 dp, or the whole width for a smart banner, in layout units of a phone screen.
-    GameObject* strip = Node(gameObject(), "Strip", anchor, {0, top ? -80.f : 80.f}, {m_def.smart ? 1400.f : 960.f, 160});
+    const float h = kBannerHeight;
+    GameObject* strip = Node(gameObject(), "Strip", anchor, {0, top ? -h / 2 : h / 2}, {m_def.smart ? 1400.f : 960.f, h});
     Fill(strip, "", Hex(kInk));
     GameObject* tag = Node(strip, "AdTag", {0, 0.5f}, {80, 0}, {100, 60});
     Fill(tag, "ui/button_pill", Hex(kGold));

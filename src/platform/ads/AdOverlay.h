@@ -40,6 +40,14 @@ public:
     /// Removes the advert (at the end of the frame).
     void Close();
 
+    /// The full-screen advert on screen now (the newest), or null.
+    static AdOverlay* ShownPage();
+    /// The page's close button: inactive while a video counts down.
+    GameObject* CloseButton() const { return m_close; }
+    /// Layout units that a shown banner takes at the bottom edge, 0 without
+    /// one: what must stay clear for a line to be seen above it.
+    static float BottomBannerHeight();
+
     /// The video's countdown, seconds left, read every frame.
     void SetCountdown(std::function<double()> secondsLeft) { m_secondsLeft = std::move(secondsLeft); }
     /// The reward is earned: the ring gives way to the close button.
@@ -51,7 +59,10 @@ private:
     void BuildPage();
     void BuildBanner();
 
+    static constexpr float kBannerHeight = 160;
+
     AdOverlayDef m_def;
+    bool m_closed = false;
     std::function<double()> m_secondsLeft;
     float m_countdownTotal = 0;
     GameObject* m_close = nullptr;

@@ -214,10 +214,11 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
 }
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() { return Held() ? 0 : static_cast<int>(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {
-    const auto& t = S().touches;
+    static const std::vector<Touch> kNone;
+    const auto& t = Held() ? kNone : S().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
         Log::Error("Input.GetTouch(" + std::to_string(index) + "): only " + std::to_string(t.size()) + " touches");
         return Touch{-1, TouchPhase::Ended, {-1e6f, -1e6f}, {-1e6f, -1e6f}, {}, {-1e6f, -1e6f}};
@@ -227,10 +228,13 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 
-bool Input::BackPressed() { return S().back; }
-bool Input::KeyDown(std::string_view name) { return Contains(S().keysDown, Lower(name)); }
-bool Input::Key(std::string_view name) { return Contains(S().keysHeld, Lower(name)); }
-const std::vector<TextEvent>& Input::TextEvents() { return S().text; }
+bool Input::BackPressed() { return !Held() && S().back; }
+bool Input::KeyDown(std::string_view name) { return !Held() && Contains(S().keysDown, Lower(name)); }
+bool Input::Key(std::string_view name) { return !Held() && Contains(S().keysHeld, Lower(name)); }
+const std::vector<TextEvent>& Input::TextEvents() {
+    static const std::vector<TextEvent> kNone;
+    return Held() ? kNone : S().text;
+}
 
 void Input::StartTextInput() {
     S().textInput = true;
@@ -262,5 +266,20 @@ void Input::InjectText(std::string_view utf8) {
 }
 
 void Input::InjectKey(std::string_view name) { KeyPressed(name, false); }
+
+namespace {
+std::vector<const void*>& Holders() {
+    static std::vector<const void*> holders;
+    return holders;
+}
+} // namespace
+
+void Input::Hold(const void* holder) {
+    if (holder && std::find(Holders().begin(), Holders().end(), holder) == Holders().end()) Holders().push_back(holder);
+}
+
+void Input::Release(const void* holder) { std::erase(Holders(), holder); }
+
+bool Input::Held() { return !Holders().empty(); }
 
 } // namespace eng

@@ -89,6 +89,15 @@ public:
     /// A key press; "Backspace" and "Return" also reach the focused field,
     /// "Escape" and "AC Back" are also the back key.
     static void InjectKey(std::string_view name);
+
+    /// While something holds the input (a full-screen advert), the game's own
+    /// readers get none of it: touchCount() is 0, GetTouch() finds nothing,
+    /// BackPressed(), KeyDown() and Key() are false and no text is typed.
+    /// Touches() still reach the UI event system, whose topmost canvas is
+    /// then the holder's. Holds are kept by holder and outlive Reset().
+    static void Hold(const void* holder);
+    static void Release(const void* holder);
+    static bool Held();
 };
 
 } // namespace eng

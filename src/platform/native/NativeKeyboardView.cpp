@@ -1,10 +1,12 @@
 #include "platform/native/NativeKeyboardView.h"
 
+#include "platform/ads/AdOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/native/CodeUi.h"
 #include "platform/native/NativeKeyboard.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace eng {
@@ -21,6 +23,7 @@ NativeKeyboardView* NativeKeyboardView::Show(World& world, std::shared_ptr<Nativ
     GameObject* bar = CodeUi::Box(root, "Bar", BoxDef{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
                                                       .size = {0, 220}, .anchored = {0, 0}});
     CodeUi::AddImage(bar, "", kBar);
+    view->m_bar = bar->GetComponent<RectTransform>();
     GameObject* hint = CodeUi::Box(bar, "Hint", BoxDef{.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
                                                        .size = {-80, 70}, .anchored = {0, -14}});
     CodeUi::AddText(hint, TextDef{.text = "Type, then Enter", .fontSize = 34, .color = kHint,
@@ -30,7 +33,13 @@ NativeKeyboardView* NativeKeyboardView::Show(World& world, std::shared_ptr<Nativ
     view->m_label = CodeUi::AddText(label, TextDef{.text = "", .fontSize = 52, .color = kTextInk,
                                                    .alignment = TextAnchor::MiddleLeft, .wrap = false});
     view->Refresh();
+    view->KeepClearOfBanner();
     return view;
+}
+
+void NativeKeyboardView::KeepClearOfBanner() {
+    // A banner is drawn over every canvas: the entry line sits on top of it.
+    if (RectTransform* bar = m_bar.Get()) bar->SetAnchoredPosition({0, AdOverlay::BottomBannerHeight()});
 }
 
 void NativeKeyboardView::Update() {
@@ -43,6 +52,7 @@ void NativeKeyboardView::Update() {
         return;
     }
     Refresh();
+    KeepClearOfBanner();
 }
 
 void NativeKeyboardView::Refresh() {

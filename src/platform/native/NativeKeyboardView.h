@@ -1,6 +1,7 @@
 #pragma once
 // The bar of an open NativeKeyboard: feeds it each frame's typed text and the
-// back key, shows what it holds, and goes away when it is done.
+// back key, shows what it holds, and goes away when it is done. It stands on
+// a banner shown at the bottom edge rather than under it.
 #include "platform/scene/Component.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 namespace eng {
 
 class NativeKeyboard;
+class RectTransform;
 class Text;
 class World;
 
@@ -22,8 +24,10 @@ public:
 
 private:
     void Refresh();
+    void KeepClearOfBanner();
 
     std::shared_ptr<NativeKeyboard> m_keyboard;
+    Handle<RectTransform> m_bar;
     Handle<Text> m_label;
 };
 

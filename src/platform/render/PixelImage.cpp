@@ -4,7 +4,11 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace eng {
@@ -40,6 +44,22 @@ std::vector<std::uint8_t> PixelImage::EncodePng() const {
         out.clear();
     }
     return out;
+}
+
+PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
+    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Error("PixelImage: no picture to decode");
+        return {};
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error(std::string("PixelImage: the picture cannot be decoded (") + stbi_failure_reason() + ")");
+        return {};
+    }
+    std::vector<std::uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return PixelImage(w, h, std::move(rgba));
 }
 
 bool PixelImage::SavePng(const std::string& path) const {

@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     std::vector<std::uint8_t> EncodePng() const;
     /// Writes a PNG file; false (and an error logged) on failure.
     bool SavePng(const std::string& path) const;
+    /// The pixels of a PNG (or another common format) file's bytes; empty
+    /// (and an error logged) when they cannot be read.
+    static PixelImage DecodePng(std::span<const std::uint8_t> bytes);
 
 private:
     int m_width = 0;

@@ -1,6 +1,10 @@
 #include "platform/render/SceneRenderer.h"
 
+#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +40,68 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer* SceneRenderer::Current() { return s_current; }
+
+Vec2 SceneRenderer::MeasureText(const Text& text, float maxWidth) {
+    const float ppu = Screen::PixelsPerUnit();
+    if (!s_current || ppu <= 0 || text.text.empty()) return {};
+    TextLayoutDef def;
+    def.fontSize = text.fontSize * ppu;
+    def.tagScale = ppu;
+    def.boxWidth = std::max(0.f, maxWidth * ppu);
+    def.wrap = maxWidth > 0;
+    def.lineSpacing = text.lineSpacing;
+    def.bold = text.bold;
+    def.richText = text.richText;
+    const Vec2 size = TextLayout::Build(s_current->m_fonts, text.text, def).Size();
+    return {size.x / ppu, size.y / ppu};
+}
+
+PixelImage SceneRenderer::RenderSubtree(const World& world, const GameObject& root, PixelSizeI size) {
+    DrawList list;
+    list.Build(world);
+    auto under = [&root](const GameObject* o) {
+        for (; o; o = o->Parent())
+            if (o == &root) return true;
+        return false;
+    };
+    std::vector<DrawItem> items;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const DrawItem& it : list.Items()) {
+        if (!under(it.object)) continue;
+        items.push_back(it);
+        for (Vec2 c : it.corners) lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)}, hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    if (items.empty() || hi.x - lo.x < 1 || hi.y - lo.y < 1 || size.w < 1 || size.h < 1) {
+        Log::Error("SceneRenderer: " + root.Path() + " draws nothing to render");
+        return {};
+    }
+    RenderTarget* target = m_device.AcquireTarget(size.w, size.h);
+    if (!target) {
+        Log::Error("SceneRenderer: no render target for " + root.Path());
+        return {};
+    }
+    const Vec2 k{static_cast<float>(size.w) / (hi.x - lo.x), static_cast<float>(size.h) / (hi.y - lo.y)};
+    RenderTarget* before = m_device.CurrentTarget();
+    m_device.SetTarget(target);
+    m_device.Clear(Color::Clear());
+    for (DrawItem& it : items) {
+        for (Vec2& c : it.corners) c = {(c.x - lo.x) * k.x, (c.y - lo.y) * k.y};
+        it.clipped = false;
+        if (it.kind == DrawItem::Kind::Text) {
+            it.text.fontSize *= k.y;
+            it.text.tagScale *= k.y;
+            it.text.box = {it.text.box.x * k.x, it.text.box.y * k.y};
+            it.text.shadowOffset = {it.text.shadowOffset.x * k.x, it.text.shadowOffset.y * k.y};
+            DrawTextItem(it);
+        } else {
+            DrawImage(it);
+        }
+    }
+    PixelImage picture = m_device.ReadPixels();
+    m_device.SetTarget(before);
+    m_device.ReleaseTarget(target);
+    return picture;
+}
 
 void SceneRenderer::Draw(const World& world) {
     m_list.Build(world);

@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class GameObject;
+class Text;
 class World;
 
 class SceneRenderer {
@@ -31,6 +33,12 @@ public:
 
     /// Draws the world as it is now and presents it.
     void Draw(const World& world);
+    /// Draws `root` and what is under it alone, as this frame would show
+    /// them, into a `size` picture on clear pixels: their bounding box on the
+    /// screen is stretched over the picture, and sprites and text are drawn
+    /// at that size rather than scaled up. Empty (logged) when nothing of it
+    /// is drawn or the device has no render targets.
+    PixelImage RenderSubtree(const World& world, const GameObject& root, PixelSizeI size);
     /// Set by the camera blur while an overlay asks for it; empty = none.
     void SetPostProcess(PostProcess p) { m_post = std::move(p); }
 
@@ -40,6 +48,9 @@ public:
 
     /// The renderer drawing now; null once it is gone.
     static SceneRenderer* Current();
+    /// The size `text` takes laid out on this screen, layout units, wrapped
+    /// at `maxWidth` (0: only at its line breaks); zero without a renderer.
+    static Vec2 MeasureText(const Text& text, float maxWidth);
 
 private:
     void DrawItems(size_t from, size_t to);

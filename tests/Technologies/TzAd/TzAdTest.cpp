@@ -101,28 +101,89 @@ TEST_F(TzAdTest, ADownloadedConfigurationSwitchesBannerAndInterstitialLive) {
     EXPECT_FALSE(ad->interstitial->IsShowing());
 }
 
-TEST_F(TzAdTest, EventsOfAReplacedInterstitialAreDropped) {
-    int loaded = 0, closed = 0;
-    ad->OnInterstitialLoaded.Add(this, [&] { ++loaded; });
-    ad->OnInterstitialClosed.Add(this, [&] { ++closed; });
-    ad->LoadInterstitial();
-    Frames(2);
-    std::shared_ptr<eng::InterstitialAd> first = ad->interstitial;
-    eng::Settings::Current().Set("ads.interstitial.loadDelayMs", 400);
-    ad->LoadInterstitial();
-    EXPECT_TRUE(first->IsDestroyed());
-    Seconds(0.2f); // the first load reports now
-    EXPECT_EQ(first->LoadCount(), 1);
-    EXPECT_EQ(loaded, 0);
-    EXPECT_FALSE(ad->HasInterstitial()) << "false until the new one loads";
-    Seconds(0.4f);
-    EXPECT_EQ(loaded, 1);
-    ASSERT_TRUE(ad->HasInterstitial());
+// A request replaces a loaded interstitial or one that failed; while one is
+// loading or on screen it only logs, so the page is never pulled from under
+// the player.
+TEST_F(TzAdTest, ARequestReplacesOnlyAnInterstitialThatIsNeitherLoadingNorShown) {
+    struct Case {
+        const char* name;
+        bool fail;    ///< the first load fails
+        float wait;   ///< seconds before the second request
+        bool show;    ///< the first is shown before it
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"while it loads", false, 0.03f, false, false},
+        {"while it is on screen", false, 0.3f, true, false},
+        {"once it has loaded", false, 0.3f, false, true},
+        {"once it has failed", true, 0.3f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Settings::Current().Set("ads.interstitial.failLoad", c.fail);
+        eng::Settings::Current().Set("ads.closeSeconds", 30);
+        ad->interstitial.reset();
+        ad->LoadInterstitial();
+        Seconds(c.wait);
+        std::shared_ptr<eng::InterstitialAd> first = ad->interstitial;
+        if (c.show) {
+            ad->ShowInterstitial();
+            ASSERT_TRUE(first->IsShowing());
+        }
+        eng::Settings::Current().Set("ads.interstitial.failLoad", false);
+        eng::LogCapture log;
+        ad->LoadInterstitial();
+        EXPECT_EQ(ad->interstitial != first, c.replaced);
+        EXPECT_EQ(first->IsDestroyed(), c.replaced);
+        bool logged = false;
+        for (const std::string& l : log.Lines()) logged |= l.find("[TzAd] LoadInterstitial: an interstitial is") == 0;
+        EXPECT_EQ(logged, !c.replaced);
+        if (c.replaced) {
+            EXPECT_FALSE(ad->HasInterstitial()) << "false until the new one loads";
+            Seconds(0.2f);
+            EXPECT_TRUE(ad->HasInterstitial());
+        }
+        if (first->IsShowing()) first->Close();
+        Frames(2);
+    }
+}
 
+// The level flow asks for the next interstitial from its closed handler; the
+// pacing may ask again while the page is still up (a window waits for its
+// close button). Neither may free the advert that is raising the event.
+TEST_F(TzAdTest, RequestsWhileTheAdvertIsUpAndFromItsClosedHandlerAreSafe) {
+    int closed = 0;
+    ad->OnInterstitialClosed.Add(this, [&] {
+        ++closed;
+        ad->LoadInterstitial();
+    });
+    ad->LoadInterstitial();
+    Seconds(0.3f);
     ad->ShowInterstitial();
-    Seconds(1);
+    Frames(2);
+    // As in a window: no timer closes the page, the plugin is its only owner.
+    eng::AdSdk::Reset();
+    const eng::InterstitialAd* shown = ad->interstitial.get();
+    ASSERT_TRUE(shown->IsShowing());
+    ad->LoadInterstitial();
+    ad->ShowInterstitial();
+    EXPECT_EQ(ad->interstitial.get(), shown);
+    EXPECT_TRUE(ad->interstitial->IsShowing());
+    EXPECT_EQ(closed, 0);
+
+    ad->interstitial->Close(); // the close button
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(ad->HasInterstitial()) << "a shown interstitial is used up";
+    ASSERT_TRUE(ad->interstitial);
+    EXPECT_NE(ad->interstitial.get(), shown) << "the closed advert was replaced by the new request";
+    Seconds(0.3f);
+    ASSERT_TRUE(ad->HasInterstitial());
+    ad->ShowInterstitial();
+    Frames(2);
+    eng::AdSdk::Reset();
+    ad->interstitial->Destroy(); // the plugin going away with the page up
+    EXPECT_EQ(closed, 2);
+    Seconds(0.3f);
+    EXPECT_TRUE(ad->HasInterstitial());
 }
 
 TEST_F(TzAdTest, TheRewardArrivesAtTheEndOfTheFrameOfTheEvent) {
