@@ -400,8 +400,7 @@ void CreateLevel::FastLose() {
     if (GameScene::changing) return;
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
-    if (GameScene* view = View())
-        PlayLook::SetText(Obj(view->TopTryText), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     StartRoutine(WhiteAni());
 }
 #endif

@@ -282,8 +282,7 @@ Routine CreateLevel::noReviveAni() {
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
     GameScene::addUpAttempNumber += 1;
-    if (GameScene* view = GameScene::instance)
-        PlayLook::SetText(view->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     reviveState = ReviveState::None;
     StartRoutine(WhiteAni());
 }

@@ -481,7 +481,10 @@ void GlassBall::FloorTouch(Floor* slab) {
 }
 
 void GlassBall::intoCup() {
-    GameScene::changing = false;
+    // The drop into the start cup comes before a boss intro ends (the intro
+    // holds the lock 3.2 s, the ball lands at about 2.3 s): the intro keeps
+    // the lock, and releases it at its own end.
+    if (!CreateLevel::IntroHoldsTheLock()) GameScene::changing = false;
     GameObject* self = gameObject();
     auto* rb = self->GetComponent<Rigidbody2D>();
     if (rb) rb->SetAngularVelocity(0);
@@ -526,7 +529,6 @@ Routine GlassBall::GameOverAni() {
     co_await EndOfFrame();
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
-    if (GameScene::instance && GameScene::instance->TopTryText)
-        PlayLook::SetText(GameScene::instance->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     if (CreateLevel::instance) StartRoutine(CreateLevel::instance->WhiteAni());
 }

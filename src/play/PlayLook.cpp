@@ -1,5 +1,6 @@
 #include "play/PlayLook.h"
 
+#include "core/GameScene.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
@@ -48,6 +49,12 @@ std::string GetText(eng::GameObject* o) {
     if (!o) return {};
     auto* t = o->GetComponent<eng::Text>();
     return t ? t->text : std::string();
+}
+
+std::string TryLine() { return "Try : " + std::to_string(GameScene::oneStageAnyliticsAttempNumber); }
+
+void ShowTryLine() {
+    if (GameScene* view = GameScene::instance) SetText(view->TopTryText.Get(), TryLine());
 }
 
 } // namespace PlayLook

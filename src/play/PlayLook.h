@@ -22,4 +22,12 @@ eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def);
 void SetText(eng::GameObject* o, const std::string& text);
 std::string GetText(eng::GameObject* o);
 
+/// The hub view's try line, "Try : {0}" with the tries of this level
+/// (GameScene::oneStageAnyliticsAttempNumber). Not the pacing counter
+/// oneStageAttempNumber: the interstitial pacing resets that one, so the line
+/// would jump back in the middle of a level.
+std::string TryLine();
+/// Writes TryLine() into GameScene::instance->TopTryText, when there is one.
+void ShowTryLine();
+
 } // namespace PlayLook

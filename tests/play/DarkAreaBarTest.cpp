@@ -3,6 +3,9 @@
 #include "PlayScene.h"
 #include "play/PlayLook.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using play::test::PlayScene;
 
 namespace {
@@ -79,4 +82,89 @@ TEST(DarkAreaBar, CupWithoutTheDarkStartLeavesTheOverlay) {
     EXPECT_FALSE(DarkAreaBar::fading);
     EXPECT_TRUE(DarkAreaBar::darkAreaExist);
     EXPECT_NEAR(AlphaOf(DarkAreaBar::instance->DarkAreaImage[0]), 245.f / 255.f, 1e-3);
+}
+
+namespace {
+bool Under(const eng::GameObject* o, const eng::GameObject* root) {
+    for (o = o ? o->Parent() : nullptr; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+eng::GameObject* DarkStartCup() {
+    for (auto& c : BuildFloors::instance->cupList)
+        if (c && c->GetComponent<PlayerCup>()->levelDarkStartHere) return c.Get();
+    return nullptr;
+}
+} // namespace
+
+// The overlay scrolls with the floors: it stays on the floor above the dark
+// start however often the world has moved, and is still over the upper floors
+// when the ball gets there. (Laid in the level's root, it stayed where it was
+// laid while the floors scrolled out from under it: the levels whose dark
+// start lies above the first floors were never dark.)
+TEST(DarkAreaBar, TheOverlayScrollsWithTheFloorsItCovers) {
+    PlayScene s;
+    const int level = 40; // level 41: dark from floor 5, laid after the second landing
+    ASSERT_TRUE(Tuner::LevelList[level].ifDark);
+    ASSERT_TRUE(Tuner::LevelList[level].FloorList[5].darkStartplace);
+    s.Enter(level);
+    DarkAreaBar* marker = DarkAreaBar::instance;
+    ASSERT_NE(marker, nullptr);
+    eng::GameObject* area = BuildFloors::instance->DarkArea.Get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(Under(area, s.ball().World.Get())) << "the marker lives in the scrolling world";
+    EXPECT_FALSE(DarkAreaBar::darkAreaExist) << "floor 5 is not laid yet";
+
+    eng::GameObject* darkCup = nullptr;
+    for (int landing = 1; landing <= 4; ++landing) {
+        SCOPED_TRACE("landing " + std::to_string(landing));
+        ASSERT_TRUE(s.LandInNextCup());
+        s.game.Seconds(0.5f); // the scroll is over
+        if (landing < 2) continue;
+        if (!darkCup) darkCup = DarkStartCup();
+        ASSERT_NE(darkCup, nullptr);
+        EXPECT_TRUE(DarkAreaBar::darkAreaExist);
+        EXPECT_FALSE(DarkAreaBar::fading);
+        // The marker stands where the floor above the dark start stands.
+        EXPECT_NEAR(area->transform.position().y, darkCup->Parent()->transform.position().y + 5.4f, 1e-3);
+    }
+    // Four landings up, the dark start is the floor above the ball: the
+    // overlay's lower edge is on screen, one floor above that, and covers the top.
+    const float edge = area->transform.position().y;
+    EXPECT_NEAR(edge, s.ball().TheCup->Parent()->transform.position().y + 2 * 5.4f, 1e-3);
+    EXPECT_LT(edge, 11.36f) << "on screen";
+    for (auto& d : marker->DarkAreaImage) EXPECT_TRUE(d->activeInHierarchy());
+    EXPECT_NEAR(AlphaOf(marker->DarkAreaImage[0]), 245.f / 255.f, 1e-3);
+    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS")) {
+        auto png = s.game.DataDir() / "level41_dark.png";
+        ASSERT_TRUE(s.game.app().Screenshot(png.string()));
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The fifth landing is in the dark start's cup: the overlay fades, the ball lights.
+    ASSERT_TRUE(s.LandInNextCup());
+    EXPECT_EQ(s.ball().TheCup.Get(), darkCup);
+    EXPECT_TRUE(DarkAreaBar::fading);
+    s.game.Seconds(0.7f);
+    EXPECT_FALSE(DarkAreaBar::darkAreaExist);
+    for (auto& d : marker->DarkAreaImage) EXPECT_FALSE(d->activeSelf());
+    EXPECT_NEAR(AlphaOf(s.ball().LightImage[0]), 1.f, 1e-3);
+}
+
+// Every dark level: once laid, the marker moves with each scroll of the world.
+TEST(DarkAreaBar, EveryDarkLevelsMarkerMovesWithTheWorld) {
+    for (size_t i = 0; i < Tuner::LevelList.size(); ++i) {
+        if (!Tuner::LevelList[i].ifDark) continue;
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        PlayScene s;
+        s.Enter(static_cast<int>(i));
+        eng::GameObject* area = BuildFloors::instance->DarkArea.Get();
+        ASSERT_NE(area, nullptr);
+        eng::GameObject* world = s.ball().World.Get();
+        const float y0 = area->transform.position().y;
+        eng::Vec3 w = world->transform.position();
+        world->transform.SetPosition({w.x, w.y - 5.4f * 3, w.z});
+        EXPECT_NEAR(area->transform.position().y, y0 - 5.4f * 3, 1e-3);
+    }
 }
