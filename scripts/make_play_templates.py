@@ -174,10 +174,10 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
                                                      {'type': 'DarkAreaBar', 'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}],
                       'children': [
     {'name': 'World', 'children': [
-        {'name': 'Builder', 'pos': [0, -8.0],
+        {'name': 'Builder', 'pos': [0, -9.0],
          'components': [{'type': 'BuildFloors', 'SpecialText': '~/SpecialText', 'SpecialImage': '~/SpecialImage',
                          'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}]},
-        {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -4.0, -1],
+        {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -5.0, -1],
          'components': [
              {'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 0, 'isBullet': True, 'mass': 1},
              {'type': 'CircleCollider2D', 'radius': R, 'enabled': False,
@@ -213,7 +213,7 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
     ]},
     {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
     {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
-    {'name': 'DestroyPoint', 'pos': [0, -17.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
+    {'name': 'DestroyPoint', 'pos': [0, -18.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
     {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
     {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
 ]}]}

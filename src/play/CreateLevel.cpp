@@ -382,10 +382,7 @@ Routine CreateLevel::WhiteAni() {
 
     StartBuilder();
     if (GameObject* old = PrevLevel.Get()) gameObject()->world()->Destroy(old);
-    if ((view = View())) {
-        PlayLook::SetColor(Obj(view->BGPanel), bg);
-        PlayLook::SetColor(Obj(view->FadeImage), bg);
-    }
+    PlayLook::PaintBackground(bg);
     InterstitialPacing();
     FadeWhiteOut(0.15f);
 }

@@ -162,10 +162,7 @@ Routine CreateLevel::LevelUp() {
     }
 
     const auto& pal = PaletteOf(db.targetMapID);
-    if ((view = GameScene::instance)) {
-        PlayLook::SetColor(view->BGPanel.Get(), pal[12]);
-        PlayLook::SetColor(view->FadeImage.Get(), pal[12]);
-    }
+    PlayLook::PaintBackground(pal[12]);
     NewCopy();
     if (GameObject* block = LevelBlock.Get()) {
         PlayLook::SetAlpha(block, 0);

@@ -455,10 +455,7 @@ void GlassBall::FloorTouch(Floor* slab) {
     if (rb) rb->SetVelocity(rb->velocity() * 0.8f);
     if (GameScene::GameOver) return;
     const Color grey = Color::Bytes(23, 23, 23);
-    if (GameScene::instance) {
-        PlayLook::SetColor(GameScene::instance->BGPanel.Get(), grey);
-        PlayLook::SetColor(GameScene::instance->FadeImage.Get(), grey);
-    }
+    PlayLook::PaintBackground(grey, true);
     if (BuildFloors* b = BuildFloors::instance)
         for (auto& cup : b->cupList)
             if (cup) CupColor::GrayScaleTheCup(cup->Parent());

@@ -51,6 +51,15 @@ std::string GetText(eng::GameObject* o) {
     return t ? t->text : std::string();
 }
 
+void PaintBackground(eng::Color c, bool lostTry) {
+    GameScene* view = GameScene::instance;
+    if (!view) return;
+    SetColor(view->BGPanel.Get(), c);
+    SetColor(view->FadeImage.Get(), c);
+    eng::GameObject* canvas = view->BGPanel ? view->BGPanel->Parent() : nullptr;
+    if (eng::GameObject* backdrop = canvas ? canvas->Find("Backdrop") : nullptr) backdrop->SetActive(!lostTry);
+}
+
 std::string TryLine() { return "Try : " + std::to_string(GameScene::oneStageAnyliticsAttempNumber); }
 
 void ShowTryLine() {

@@ -22,6 +22,12 @@ eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def);
 void SetText(eng::GameObject* o, const std::string& text);
 std::string GetText(eng::GameObject* o);
 
+/// The game view's background: the images of GameScene's BGPanel and
+/// FadeImage take `c`. The bar's backdrop drawn over them (the Backdrop beside
+/// BGPanel) is hidden on a lost try, so that its grey is seen, and shown again
+/// with every other colour.
+void PaintBackground(eng::Color c, bool lostTry = false);
+
 /// The hub view's try line, "Try : {0}" with the tries of this level
 /// (GameScene::oneStageAnyliticsAttempNumber). Not the pacing counter
 /// oneStageAttempNumber: the interstitial pacing resets that one, so the line

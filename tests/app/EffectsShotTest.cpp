@@ -65,12 +65,11 @@ TEST(EffectsShot, LostTryGreyed) {
     PlayScene s;
     s.Enter(1);
     s.game.Frames(2);
-    s.ball().ShootBallBasic();
+    s.Shoot();
     s.game.Seconds(0.2f);
     // Drop the ball below its launch floor: the try is lost and the floors grey.
     s.DropBelowLaunchFloor();
-    s.game.Frames(3);
-    ASSERT_TRUE(GameScene::GameOver);
-    s.game.Seconds(0.3f);
+    ASSERT_TRUE(s.RunUntil([] { return GameScene::GameOver; }, 5));
+    s.game.Frames(2); // before the restart's flash covers it
     Shot(s, "lost_try_grey.png");
 }

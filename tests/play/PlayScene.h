@@ -12,10 +12,9 @@
 #include "core/GameScene.h"
 #include "core/HomeScene.h"
 #include "platform/Random.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/EventTrigger.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,8 @@ inline eng::GameObject* FlowOf(eng::test::GameHarness& game) {
 
 class PlayScene {
 public:
-    explicit PlayScene(uint64_t seed = 7) {
+    /// extraArgs: more command-line options for the game (a --size, say).
+    explicit PlayScene(uint64_t seed = 7, std::vector<std::string> extraArgs = {}) : game({}, std::move(extraArgs)) {
         eng::Random::Seed(seed);
         // The hub view's statics outlive a test's world.
         GameScene::changing = false;
@@ -91,24 +91,6 @@ public:
         auto* trigger = area ? area->GetComponent<eng::EventTrigger>() : nullptr;
         if (!trigger) throw std::runtime_error("no shoot area with a pointer-down entry");
         trigger->Fire(eng::EventTriggerType::PointerDown);
-    }
-    /// Shoots, and once the ball has turned solid above the cup of the floor
-    /// above (whatever the cups' tilt and sweep), lets it fall straight into
-    /// that cup: a landing by the game's own contact. False when it did not land.
-    bool LandInNextCup() {
-        eng::GameObject* from = ball().TheCup.Get();
-        auto* fd = from && from->Parent() ? from->Parent()->GetComponent<FloorData>() : nullptr;
-        eng::GameObject* next = fd ? fd->nextCup.Get() : nullptr;
-        if (!next) return false;
-        if (!RunUntil([&] { return ball().inCup && ball().canPunch && !GameScene::changing; }, 240)) return false;
-        Shoot();
-        auto* col = ball().gameObject()->GetComponent<eng::CircleCollider2D>();
-        if (!RunUntil([&] { return !ball().inCup && col && !col->isTrigger(); }, 120)) return false;
-        auto* rb = ball().gameObject()->GetComponent<eng::Rigidbody2D>();
-        eng::Vec3 c = next->transform.position();
-        ball().gameObject()->transform.SetPosition({c.x, c.y + 1.2f, -1});
-        rb->SetVelocity({0, -2});
-        return RunUntil([&] { return ball().inCup && ball().TheCup.Get() == next; }, 120);
     }
 
     eng::test::GameHarness game;
