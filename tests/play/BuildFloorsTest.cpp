@@ -2,9 +2,9 @@
 
 #include "PlayScene.h"
 #include "levels/FloorKind.h"
+#include "play/Floor.h"
 #include "play/WindZoneScript.h"
 #include "platform/ui/Text.h"
-#include "play/Floor.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -165,12 +165,12 @@ TEST(CreateLevelIntro, BossIntroKeepsTheLockPastTheBallsLanding) {
 
     eng::LogCapture log;
     s.game.app().ScriptBack();
-    s.game.Frames(2);
+    s.game.Frames(3);
     EXPECT_FALSE(log.Contains("[OptionBoard] OpenBoard")) << "the back key does nothing during the intro";
     EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game);
 
     s.play.Shoot();
-    s.game.Frames(2);
+    s.game.Frames(6); // a tap's press and release, and a frame to act
     EXPECT_TRUE(s.play.ball().inCup) << "a tap during the boss intro does not shoot";
     EXPECT_TRUE(s.play.ball().canPunch);
 

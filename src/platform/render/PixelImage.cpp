@@ -2,10 +2,13 @@
 
 #include "platform/Log.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace eng {
 
@@ -56,6 +59,27 @@ bool PixelImage::SavePng(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+PixelImage PixelImage::LoadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("PixelImage: cannot read " + path + " (" + IMG_GetError() + ")");
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error("PixelImage: cannot convert " + path + " to RGBA (" + SDL_GetError() + ")");
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&bytes[static_cast<size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    PixelImage image(rgba->w, rgba->h, std::move(bytes));
+    SDL_FreeSurface(rgba);
+    return image;
 }
 
 } // namespace eng

@@ -26,6 +26,9 @@ public:
     std::vector<std::uint8_t> EncodePng() const;
     /// Writes a PNG file; false (and an error logged) on failure.
     bool SavePng(const std::string& path) const;
+    /// Reads a PNG (or any picture file SDL_image reads) as RGBA; empty (and
+    /// an error logged) when it cannot be read.
+    static PixelImage LoadPng(const std::string& path);
 
 private:
     int m_width = 0;
