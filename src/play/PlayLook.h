@@ -1,6 +1,7 @@
 #pragma once
 // Colour and alpha of a play object's picture, whichever kind it has: a world
-// sprite (SpriteRenderer) or a UI graphic (Image, Text).
+// sprite (SpriteRenderer) or a UI graphic (Image, Text); and the two looks of
+// the game view that several play steps set: its background and its try line.
 #include "platform/Math.h"
 #include "platform/anim/Tweens.h"
 

@@ -13,7 +13,6 @@
 #include "platform/device/Device.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Text.h"
 
 using namespace eng;
 

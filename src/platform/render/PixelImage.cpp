@@ -73,10 +73,10 @@ PixelImage PixelImage::LoadPng(const std::string& path) {
         Log::Error("PixelImage: cannot convert " + path + " to RGBA (" + SDL_GetError() + ")");
         return {};
     }
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&bytes[static_cast<size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    std::vector<std::uint8_t> bytes(row * static_cast<size_t>(rgba->h));
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) std::memcpy(&bytes[row * static_cast<size_t>(y)], pixels + y * rgba->pitch, row);
     PixelImage image(rgba->w, rgba->h, std::move(bytes));
     SDL_FreeSurface(rgba);
     return image;
