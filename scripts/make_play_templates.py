@@ -169,15 +169,15 @@ write('LuckyText', {'objects': [{'name': 'LuckyText', 'pos': [0, 2.6],
                                  'components': [sprite('play/star', [0.9, 0.9], color='#FFF16E', order=8)]}]})
 
 R = 0.45
-DARK = ['~/DarkArea/D0', '~/DarkArea/D1', '~/DarkArea/D2']
+DARK = ['~/World/DarkArea/D0', '~/World/DarkArea/D1', '~/World/DarkArea/D2']
 level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
-                                                     {'type': 'DarkAreaBar', 'DarkArea': '~/DarkArea', 'DarkAreaImage': DARK}],
+                                                     {'type': 'DarkAreaBar', 'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}],
                       'children': [
     {'name': 'World', 'children': [
-        {'name': 'Builder', 'pos': [0, -8.0],
+        {'name': 'Builder', 'pos': [0, -9.0],
          'components': [{'type': 'BuildFloors', 'SpecialText': '~/SpecialText', 'SpecialImage': '~/SpecialImage',
-                         'DarkArea': '~/DarkArea', 'DarkAreaImage': ['~/DarkArea/D0', '~/DarkArea/D1', '~/DarkArea/D2']}]},
-        {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -4.0, -1],
+                         'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}]},
+        {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -5.0, -1],
          'components': [
              {'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 0, 'isBullet': True, 'mass': 1},
              {'type': 'CircleCollider2D', 'radius': R, 'enabled': False,
@@ -203,18 +203,19 @@ level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
               'children': [{'name': 'Bar', 'pos': [0, 1.0],
                             'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
              for i, x in enumerate([-1.3, 1.3])]},
+        # The overlay starts at the marker and covers everything above it; D2 is
+        # a darker band along its lower edge, above the dark floor's slab. It
+        # lives in the World, so it scrolls down with the floors it covers.
+        {'name': 'DarkArea', 'pos': [0, 200], 'children': [
+            {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
+            {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
+            {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
     ]},
     {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
     {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
-    {'name': 'DestroyPoint', 'pos': [0, -17.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
+    {'name': 'DestroyPoint', 'pos': [0, -18.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
     {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
     {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
-    # The overlay starts at the marker and covers everything above it; D2 is
-    # a darker band along its lower edge, above the dark floor's slab.
-    {'name': 'DarkArea', 'pos': [0, 200], 'children': [
-        {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
-        {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
-        {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
 ]}]}
 write('Level', level)
 

@@ -1,7 +1,9 @@
 // The hub view's results writers: one per-level record update and one retry
 // record per level try, one endless record per run, the unlock step and the
 // new-best banner. Each result is written to storage at once, so a killed
-// process does not lose a won level.
+// process does not lose a won level: a level try once, by saveRetryData, the
+// last of the two writers every end of a try calls (saveWinData or
+// saveLoseData, then saveRetryData); an endless run and an unlock once each.
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAnalytics/TzAnalytics.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
@@ -77,7 +79,7 @@ void GameScene::saveWinData() {
         rec->passedCount += 1;
     }
     AskUpload();
-    Persist();
+    // Stored with the retry record that follows (saveRetryData).
 }
 
 void GameScene::saveLoseData() {
@@ -92,7 +94,7 @@ void GameScene::saveLoseData() {
         }
     }
     AskUpload();
-    Persist();
+    // Stored with the retry record that follows (saveRetryData).
 }
 
 // The floor named is the one whose cup the ball was shot from: the level's
@@ -126,6 +128,7 @@ void GameScene::saveRetryData(bool ifWin) {
     r.speed = rubberBandingExtraTime;
     r.cupSize = rubberBandingExtraSize;
     db->retrySessionList.push_back(r);
+    // The try's one write: the level record changed just before, and this record.
     Persist();
 }
 

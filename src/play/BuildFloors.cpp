@@ -220,7 +220,7 @@ void BuildFloors::LayBody(int i) {
     }
 
     if ((F.ifEdge || L.ifEdge) && cup) {
-        if (cup->Floor) cup->Floor->transform.localScale = {0.7f, 1, 1};
+        if (auto* slab = cup->Floor ? cup->Floor->GetComponent<Floor>() : nullptr) slab->FitEdge(w);
         cup->fallable = true;
         int value;
         if (F.ifRandomFall) {

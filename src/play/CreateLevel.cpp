@@ -394,10 +394,7 @@ Routine CreateLevel::WhiteAni() {
 
     StartBuilder();
     if (GameObject* old = PrevLevel.Get()) gameObject()->world()->Destroy(old);
-    if ((view = View())) {
-        PlayLook::SetColor(Obj(view->BGPanel), bg);
-        PlayLook::SetColor(Obj(view->FadeImage), bg);
-    }
+    PlayLook::PaintBackground(bg);
     InterstitialPacing();
     FadeWhiteOut(0.15f);
 }
@@ -412,8 +409,7 @@ void CreateLevel::FastLose() {
     if (GameScene::changing) return;
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
-    if (GameScene* view = View())
-        PlayLook::SetText(Obj(view->TopTryText), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     StartRoutine(WhiteAni());
 }
 #endif

@@ -120,6 +120,8 @@ void CreateLevel::ApplyBanner(const Banner& b) {
         }
 }
 
+bool CreateLevel::IntroHoldsTheLock() { return instance && instance->IsRoutineRunning("LevelUp"); }
+
 Routine CreateLevel::LevelUp() {
     GameScene::changing = true;
     co_await WaitSeconds(0.5f);
@@ -131,7 +133,7 @@ Routine CreateLevel::LevelUp() {
 
     GameScene::oneStageAttempNumber += 1;
     GameScene::oneStageAnyliticsAttempNumber = 0;
-    if ((view = GameScene::instance)) PlayLook::SetText(view->TopTryText.Get(), "Try : 0");
+    PlayLook::ShowTryLine(); // "Try : 0"
     GameScene::rubberBandingExtraTime = 0;
     ifLevelUpStall = true;
     if (!CurrentLevel) {
@@ -160,10 +162,7 @@ Routine CreateLevel::LevelUp() {
     }
 
     const auto& pal = PaletteOf(db.targetMapID);
-    if ((view = GameScene::instance)) {
-        PlayLook::SetColor(view->BGPanel.Get(), pal[12]);
-        PlayLook::SetColor(view->FadeImage.Get(), pal[12]);
-    }
+    PlayLook::PaintBackground(pal[12]);
     NewCopy();
     if (GameObject* block = LevelBlock.Get()) {
         PlayLook::SetAlpha(block, 0);

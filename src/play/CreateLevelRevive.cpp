@@ -282,8 +282,7 @@ Routine CreateLevel::noReviveAni() {
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
     GameScene::addUpAttempNumber += 1;
-    if (GameScene* view = GameScene::instance)
-        PlayLook::SetText(view->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     reviveState = ReviveState::None;
     StartRoutine(WhiteAni());
 }
@@ -292,10 +291,7 @@ namespace {
 /// The failure grey undone: background and every remaining floor in the map's colours.
 void Recolour() {
     const auto& pal = Tuner::UIColors[static_cast<size_t>(std::clamp(PlayGameDb().targetMapID, 0, Tuner::MapCount - 1))];
-    if (GameScene* view = GameScene::instance) {
-        PlayLook::SetColor(view->BGPanel.Get(), pal[12]);
-        PlayLook::SetColor(view->FadeImage.Get(), pal[12]);
-    }
+    PlayLook::PaintBackground(pal[12]);
     if (BuildFloors* b = BuildFloors::instance)
         for (auto& cup : b->cupList)
             if (GameObject* c = cup.Get()) CupColor::ColorTheCup(c->Parent());

@@ -54,6 +54,38 @@ void Floor::CreateRedBar2(float x) {
     StartRoutine(RedBarAni(Handle<GameObject>(bar), 0.5f, 0.05f));
 }
 
+namespace {
+/// Full width of an object's box collider, its own units; `def` without one.
+float BoxWidth(const GameObject* o, float def) {
+    auto* box = o ? o->GetComponent<BoxCollider2D>() : nullptr;
+    return box ? box->size().x : def;
+}
+} // namespace
+
+Floor::EdgeShelf Floor::EdgeShelfFor(float screenAspect, float cupWidthLayout, size_t piecesASide) {
+    EdgeShelf e;
+    const float edge = screenAspect / 200;
+    const float cup = cupWidthLayout / 100;
+    e.slabHalf = std::max(0.1f, edge - cup);
+    e.pieceWidth = (edge - e.slabHalf) / static_cast<float>(std::max<size_t>(1, piecesASide));
+    return e;
+}
+
+void Floor::FitEdge(float cupWidthLayout) {
+    const EdgeShelf e = EdgeShelfFor(Tuner::screenAspect, cupWidthLayout, LeftFallFloor.size());
+    const float sx = e.slabHalf / (BoxWidth(gameObject(), 14.f) / 2);
+    transform().localScale = {sx, 1, 1};
+    // The pieces ride on the slab's scale: place and size them in its units.
+    for (auto [side, sign] : {std::pair{&LeftFallFloor, -1.f}, std::pair{&RightFallFloor, 1.f}})
+        for (size_t i = 0; i < side->size(); ++i) {
+            GameObject* p = (*side)[i].Get();
+            if (!p) continue;
+            const float x = e.slabHalf + (static_cast<float>(i) + 0.5f) * e.pieceWidth;
+            p->transform.localPosition.x = sign * x / sx;
+            p->transform.localScale.x = e.pieceWidth / (BoxWidth(p, 1.2f) * sx);
+        }
+}
+
 Routine Floor::SideFall(const Objects& pieces, bool left) {
     // A copy: the routine runs on the cup and may outlive a change to the list.
     Objects list = pieces;

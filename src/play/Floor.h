@@ -31,6 +31,19 @@ public:
     /// Both sides back at the slab's height, sliding in from 3 units outside.
     eng::Routine Rebuld();
 
+    /// An edge floor's shelf on the screen in use, in world units: the slab
+    /// ends one cup width inside the screen edge, so a cup at the end of its
+    /// sweep stands wholly on the side pieces (and falls once they are gone,
+    /// having left the shelf), and the pieces fill that cup width up to the
+    /// edge, so a missing side shows as a gap.
+    struct EdgeShelf {
+        float slabHalf = 0;   ///< half the slab's width
+        float pieceWidth = 0; ///< each side piece
+    };
+    static EdgeShelf EdgeShelfFor(float screenAspect, float cupWidthLayout, size_t piecesASide);
+    /// Sizes this slab and its side pieces as an edge floor's (EdgeShelfFor).
+    void FitEdge(float cupWidthLayout);
+
     /// Enables or disables the colliders of this floor's cup (both lists).
     static void SetCupColliders(const Objects& boxes, const Objects& circles, bool enabled);
 

@@ -455,10 +455,7 @@ void GlassBall::FloorTouch(Floor* slab) {
     if (rb) rb->SetVelocity(rb->velocity() * 0.8f);
     if (GameScene::GameOver) return;
     const Color grey = Color::Bytes(23, 23, 23);
-    if (GameScene::instance) {
-        PlayLook::SetColor(GameScene::instance->BGPanel.Get(), grey);
-        PlayLook::SetColor(GameScene::instance->FadeImage.Get(), grey);
-    }
+    PlayLook::PaintBackground(grey, true);
     if (BuildFloors* b = BuildFloors::instance)
         for (auto& cup : b->cupList)
             if (cup) CupColor::GrayScaleTheCup(cup->Parent());
@@ -481,7 +478,10 @@ void GlassBall::FloorTouch(Floor* slab) {
 }
 
 void GlassBall::intoCup() {
-    GameScene::changing = false;
+    // The drop into the start cup comes before a boss intro ends (the intro
+    // holds the lock 3.2 s, the ball lands at about 2.3 s): the intro keeps
+    // the lock, and releases it at its own end.
+    if (!CreateLevel::IntroHoldsTheLock()) GameScene::changing = false;
     GameObject* self = gameObject();
     auto* rb = self->GetComponent<Rigidbody2D>();
     if (rb) rb->SetAngularVelocity(0);
@@ -526,7 +526,6 @@ Routine GlassBall::GameOverAni() {
     co_await EndOfFrame();
     GameScene::oneStageAnyliticsAttempNumber += 1;
     GameScene::oneStageAttempNumber += 1;
-    if (GameScene::instance && GameScene::instance->TopTryText)
-        PlayLook::SetText(GameScene::instance->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    PlayLook::ShowTryLine();
     if (CreateLevel::instance) StartRoutine(CreateLevel::instance->WhiteAni());
 }

@@ -1,5 +1,6 @@
 #include "play/PlayLook.h"
 
+#include "core/GameScene.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
@@ -48,6 +49,21 @@ std::string GetText(eng::GameObject* o) {
     if (!o) return {};
     auto* t = o->GetComponent<eng::Text>();
     return t ? t->text : std::string();
+}
+
+void PaintBackground(eng::Color c, bool lostTry) {
+    GameScene* view = GameScene::instance;
+    if (!view) return;
+    SetColor(view->BGPanel.Get(), c);
+    SetColor(view->FadeImage.Get(), c);
+    eng::GameObject* canvas = view->BGPanel ? view->BGPanel->Parent() : nullptr;
+    if (eng::GameObject* backdrop = canvas ? canvas->Find("Backdrop") : nullptr) backdrop->SetActive(!lostTry);
+}
+
+std::string TryLine() { return "Try : " + std::to_string(GameScene::oneStageAnyliticsAttempNumber); }
+
+void ShowTryLine() {
+    if (GameScene* view = GameScene::instance) SetText(view->TopTryText.Get(), TryLine());
 }
 
 } // namespace PlayLook

@@ -5,6 +5,7 @@
 #include "play/Floor.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
+#include "play/PlayLook.h"
 #include "core/GameScene.h"
 #include "play/PlayAudio.h"
 #include "platform/Log.h"
@@ -12,7 +13,6 @@
 #include "platform/device/Device.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Text.h"
 
 using namespace eng;
 
@@ -148,9 +148,7 @@ void PlayerCup::GameOverAniLevel() {
     }
     GameScene::oneStageAttempNumber += 1;
     GameScene::oneStageAnyliticsAttempNumber += 1;
-    if (GameScene::instance && GameScene::instance->TopTryText)
-        if (auto* t = GameScene::instance->TopTryText->GetComponent<eng::Text>())
-            t->text = "Try : " + std::to_string(GameScene::oneStageAttempNumber);
+    PlayLook::ShowTryLine();
     if (CreateLevel::instance) StartRoutine(CreateLevel::instance->WhiteAni());
 }
 

@@ -7,6 +7,7 @@
 #include "play/PlayScene.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,19 @@ TEST(EffectsShot, LostTryGreyed) {
     s.game.Seconds(0.2f);
     // Drop the ball below its launch floor: the try is lost and the floors grey.
     s.DropBelowLaunchFloor();
-    s.game.Frames(3);
-    ASSERT_TRUE(GameScene::GameOver);
-    s.game.Seconds(0.3f);
-    Shot(s, "lost_try_grey.png");
+    ASSERT_TRUE(s.RunUntil([] { return GameScene::GameOver; }, 5));
+    s.game.Frames(2); // before the restart's flash covers it
+    const eng::PixelImage picture = eng::PixelImage::LoadPng(Shot(s, "lost_try_grey.png").string());
+    ASSERT_EQ(picture.Height(), 1170);
+    // Named pixels: the background at both edges, halfway between two floors
+    // (no glass reaches there), is the grey; a floor's slab is light grey.
+    const float perUnit = 1170 / 22.72f;
+    auto py = [&](float y) { return static_cast<int>(1170 / 2 - y * perUnit); };
+    const float between = -9 + 5.4f + 5.4f * 0.75f; // three quarters up from the floor above the ball's
+    for (int x : {6, picture.Width() - 6})
+        EXPECT_TRUE(eng::test::Near(picture.At(x, py(between)), eng::Color::Bytes(23, 23, 23), 0.02f))
+            << "background at x " << x << ": " << picture.At(x, py(between)).ToHex();
+    const eng::Color slab = picture.At(picture.Width() / 2, py(-3.6f - 0.2f));
+    EXPECT_GT(slab.r, 0.8f) << "the floor above the ball is greyed light: " << slab.ToHex();
+    EXPECT_NEAR(slab.r, slab.b, 0.02f);
 }

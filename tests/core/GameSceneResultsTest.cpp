@@ -11,8 +11,13 @@
 #include "play/PlayerCup.h"
 #include "support/GameHarness.h"
 
-#include <gtest/gtest.h>
+#include "platform/storage/Prefs.h"
+#include "play/PlayScene.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 using eng::test::GameHarness;
@@ -86,6 +91,72 @@ TEST_F(Results, LoseLoseWinThenAReplay) {
     nlohmann::json stored = Stored();
     EXPECT_EQ(stored["levelList"][4]["passedCount"], 2);
     EXPECT_EQ(stored["retrySessionList"].size(), 5u);
+}
+
+namespace {
+/// Counts every row the game writes into its SQLite store, by key, with a
+/// trigger installed in the real file beside the game's own connection.
+class StoreWrites {
+public:
+    explicit StoreWrites(const std::filesystem::path& file) {
+        EXPECT_FALSE(file.empty()) << "the model store has a file";
+        EXPECT_EQ(sqlite3_open(file.c_str(), &m_db), SQLITE_OK);
+        Exec("CREATE TABLE IF NOT EXISTS test_writes (key TEXT NOT NULL);"
+             "CREATE TRIGGER IF NOT EXISTS test_count_insert AFTER INSERT ON prefs "
+             "BEGIN INSERT INTO test_writes VALUES (NEW.key); END;"
+             "CREATE TRIGGER IF NOT EXISTS test_count_update AFTER UPDATE ON prefs "
+             "BEGIN INSERT INTO test_writes VALUES (NEW.key); END;");
+    }
+    ~StoreWrites() {
+        Exec("DROP TRIGGER IF EXISTS test_count_insert; DROP TRIGGER IF EXISTS test_count_update;"
+             "DROP TABLE IF EXISTS test_writes;");
+        sqlite3_close(m_db);
+    }
+    void Clear() { Exec("DELETE FROM test_writes;"); }
+    /// Writes since the last Clear, by key.
+    std::map<std::string, int> ByKey() {
+        std::map<std::string, int> out;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(m_db, "SELECT key, COUNT(*) FROM test_writes GROUP BY key", -1, &st, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    void Exec(const char* sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+    }
+    sqlite3* m_db = nullptr;
+};
+} // namespace
+
+// One try, one write of each record: the pair of writers the ball calls at the
+// end of a try (saveLoseData or saveWinData, then saveRetryData) stores the
+// saved game once, in one commit, not once per writer.
+TEST_F(Results, ATryWritesEachRecordOnceIntoTheStoreFile) {
+    StoreWrites writes(TechMgr::Datastore()->Prefs().File());
+    const size_t models = TechMgr::Datastore()->CachedModelNames().size();
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        writes.Clear();
+        const int before = TechMgr::Datastore()->WriteToDiskCount();
+        Try(win, 2);
+        auto byKey = writes.ByKey();
+        EXPECT_EQ(byKey["GameDb"], 1) << "the saved game is written once";
+        for (const auto& [key, n] : byKey) EXPECT_EQ(n, 1) << key;
+        EXPECT_EQ(TechMgr::Datastore()->WriteToDiskCount() - before, static_cast<int>(models))
+            << "one entry per cached record";
+    }
+    // Every field as the Part gives it, and all of it stored.
+    nlohmann::json stored = Stored();
+    EXPECT_EQ(stored["retrySessionList"].size(), 2u);
+    EXPECT_EQ(stored["levelList"][db->GameLevel]["passedCount"], 1);
+    EXPECT_EQ(stored["levelList"][db->GameLevel]["retryFirstPass"], 2);
 }
 
 TEST_F(Results, RetryRecordNamesTheFloorShotFromAndTheOneAbove) {
@@ -197,4 +268,25 @@ TEST(ResultsKindNames, BothModesNameTheCodes) {
         EXPECT_EQ(FloorKind::LevelName(r.code), r.level) << r.code;
         EXPECT_EQ(FloorKind::EndlessName(r.code), r.endless) << r.code;
     }
+}
+
+// The same in play: a lost try, from the floor touch through the restart's
+// first frames, writes the saved game into the store file once.
+TEST(ResultsInPlay, ALostTryWritesTheSavedGameOnce) {
+    play::test::PlayScene s;
+    s.Enter(1);
+    StoreWrites writes(TechMgr::Datastore()->Prefs().File());
+    GameDb& db = TechMgr::Datastore()->GameDb();
+    const size_t records = db.retrySessionList.size();
+    s.Shoot();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 60));
+    s.game.Seconds(0.2f);
+    s.DropBelowLaunchFloor();
+    ASSERT_TRUE(s.RunUntil([&] { return db.retrySessionList.size() > records; }, 30));
+    s.game.Frames(3);
+    auto byKey = writes.ByKey();
+    EXPECT_EQ(byKey["GameDb"], 1);
+    for (const auto& [key, n] : byKey) EXPECT_EQ(n, 1) << key;
+    EXPECT_EQ(db.retrySessionList.size(), records + 1);
+    EXPECT_TRUE(db.retrySessionList.back().isFail);
 }

@@ -2,8 +2,12 @@
 
 #include "PlayScene.h"
 #include "levels/FloorKind.h"
+#include "play/Floor.h"
 #include "play/WindZoneScript.h"
 #include "platform/ui/Text.h"
+
+#include <cstdlib>
+#include <cstring>
 
 using play::test::PlayScene;
 
@@ -120,4 +124,55 @@ TEST(BuildFloors, SpecialLabelRidesTheFirstBodyCup) {
     eng::Vec3 c = s.Cup(1)->transform.position();
     EXPECT_NEAR(b->SpecialImage->transform.position().x, c.x + 0.6f, 1e-3);
     EXPECT_NEAR(b->SpecialImage->transform.position().y, c.y + 2.6f, 1e-3);
+}
+
+// Edge floors on every screen from 9:16 to 9:21: the shelf ends one glass
+// width inside the screen edge and the side pieces fill that width to the
+// edge, so a missing side is a plain gap, and a glass swept to a missing side
+// falls once it has left the shelf. (Scaled by a fixed 0.7 the shelf reached
+// past a 9:21 screen's edges: the pieces were out of view and a glass fell
+// while wholly over the shelf.)
+TEST(BuildFloors, EdgeFloorsFitEveryScreenFromNineBySixteenToTwentyOne) {
+    for (const char* size : {"540x960", "540x1170", "540x1260"}) {
+        SCOPED_TRACE(size);
+        PlayScene s(7, {"--size", size});
+        int h = std::atoi(std::strchr(size, 'x') + 1);
+        ASSERT_NEAR(Tuner::screenAspect, 2272.f * 540 / h, 1);
+        const float edge = Tuner::screenAspect / 200;
+        s.Enter(21); // level 22: floor 1 whole, floor 2 without its right side, floor 3 without its left
+        for (size_t i = 1; i <= 3; ++i) {
+            SCOPED_TRACE("floor " + std::to_string(i));
+            PlayerCup* pc = s.CupAt(i);
+            ASSERT_TRUE(pc->fallable);
+            Floor* slab = pc->Floor->GetComponent<Floor>();
+            const float w = pc->cupWidth / 100;
+            const float half = slab->transform().localScale.x * 7; // the template slab is 14 wide
+            const float x0 = slab->transform().position().x;
+            EXPECT_NEAR(x0 + half, edge - w, 1e-3) << "the shelf ends a glass width inside the edge";
+            EXPECT_NEAR(x0 - half, -(edge - w), 1e-3);
+            EXPECT_EQ(slab->RightFallFloorGroup->activeSelf(), i != 2);
+            EXPECT_EQ(slab->LeftFallFloorGroup->activeSelf(), i != 3);
+            for (auto [side, sign] : {std::pair{&slab->LeftFallFloor, -1.f}, std::pair{&slab->RightFallFloor, 1.f}}) {
+                // Side by side from the shelf's end to the screen's edge, all on screen.
+                float from = edge - w;
+                for (auto& piece : *side) {
+                    const float pw = piece->transform.WorldMatrix().ApplyVector({1.2f, 0}).x;
+                    EXPECT_NEAR(sign * piece->transform.position().x, from + pw / 2, 1e-3);
+                    from += pw;
+                }
+                EXPECT_NEAR(from, edge, 1e-3) << "the last piece ends at the screen edge";
+            }
+        }
+        // Floor 2's glass sweeps left (its side there is knocked off), then
+        // right, where nothing is left: it falls, beyond the shelf's end.
+        PlayerCup* pc = s.CupAt(2);
+        eng::GameObject* glass = s.Cup(2);
+        pc->SetEnabled(true);
+        ASSERT_TRUE(s.RunUntil([&] { return pc->falling; }, 60 * 6));
+        Floor* slab = pc->Floor->GetComponent<Floor>();
+        const float shelfEnd = slab->transform().position().x + slab->transform().localScale.x * 7;
+        const float glassLeft = glass->transform.position().x - pc->cupWidth / 200;
+        EXPECT_GE(glassLeft, shelfEnd - 1e-3) << "the glass falls once it has left the shelf";
+        EXPECT_TRUE(pc->ifLeftFalled) << "the left side went on the way";
+    }
 }

@@ -1,6 +1,7 @@
 // Entering a level and its intro, on the fixed clock (60 frames a second).
 #include "FlowScene.h"
 #include "play/EffectBar.h"
+#include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
@@ -190,6 +191,37 @@ TEST(CreateLevelIntro, BossLevelIntro) {
     EXPECT_FALSE(s.Active(f.BossCup2Obj[0]));
     EXPECT_TRUE(s.Active(f.BossEffectBarGroup));
     EXPECT_EQ(GameScene::oneStageAttempNumber, 6) << "no interstitial at a boss intro";
+}
+
+// The boss intro holds the input lock for its whole 3.2 s: the ball's drop
+// into the start cup (about 2.3 s after the tap) does not release it, so a
+// tap under the banner does not shoot and the back key does not open the
+// options board over the intro.
+TEST(CreateLevelIntro, BossIntroKeepsTheLockPastTheBallsLanding) {
+    FlowScene s;
+    CreateLevel& f = s.flow();
+    f.EnterTheLevel(2);
+    ASSERT_TRUE(s.play.RunUntil([] { return GlassBall::instance && GlassBall::instance->inCup; }, 180));
+    s.game.Seconds(0.2f); // about 2.5 s after the tap
+    ASSERT_TRUE(f.IsRoutineRunning("LevelUp")) << "the boss intro still runs";
+    EXPECT_TRUE(GameScene::changing) << "the landing in the start cup left the lock on";
+
+    eng::LogCapture log;
+    s.game.app().ScriptBack();
+    s.game.Frames(3);
+    EXPECT_FALSE(log.Contains("[OptionBoard] OpenBoard")) << "the back key does nothing during the intro";
+    EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game);
+
+    s.play.Shoot();
+    s.game.Frames(6); // a tap's press and release, and a frame to act
+    EXPECT_TRUE(s.play.ball().inCup) << "a tap during the boss intro does not shoot";
+    EXPECT_TRUE(s.play.ball().canPunch);
+
+    // The intro's own end releases the lock; then a tap shoots.
+    ASSERT_TRUE(s.play.RunUntil([&] { return !f.IsRoutineRunning("LevelUp"); }, 120));
+    EXPECT_FALSE(GameScene::changing);
+    s.play.Shoot();
+    EXPECT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60)) << "after the intro a tap shoots";
 }
 
 // Going on after a first win: a white fade over the old level and the map,

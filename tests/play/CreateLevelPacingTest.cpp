@@ -113,3 +113,32 @@ TEST(CreateLevelPacing, AClosedInterstitialAsksForTheNext) {
     s.game.Seconds(0.3f);
     EXPECT_TRUE(s.ad->HasInterstitial());
 }
+
+// The try line counts the tries of the level, one up per miss, across the
+// interstitial that the pacing shows after the fourth attempt (which resets
+// only the pacing counter). It read "Try : 0, 2, 3, 4, 1, 2" when it showed
+// the pacing counter.
+TEST(CreateLevelPacing, TheTryLineCountsTheLevelsTriesAcrossAnInterstitial) {
+    Pacing s;
+    ASSERT_TRUE(s.ad && s.ad->HasInterstitial());
+    GameScene::oneStageAttempNumber = 0;
+    ASSERT_TRUE(s.EnterAndSettle(1)); // level 2
+    std::vector<std::string> lines{PlayLook::GetText(s.view().TopTryText.Get())};
+    bool interstitial = false;
+    for (int miss = 1; miss <= 5; ++miss) {
+        SCOPED_TRACE("miss " + std::to_string(miss));
+        eng::Random::ScriptInts({50}); // the pacing's draw, when it is due: the interstitial
+        s.play.Shoot();
+        ASSERT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60));
+        s.game.Seconds(0.2f);
+        s.play.DropBelowLaunchFloor();
+        ASSERT_TRUE(s.play.RunUntil([] { return GameScene::GameOver; }, 10));
+        ASSERT_TRUE(s.Settle());
+        interstitial = interstitial || s.Showing() || GameScene::oneStageAttempNumber < 1 + miss;
+        for (int i = 0; i < 120 && s.Showing(); ++i) s.game.Frames(1);
+        lines.push_back(PlayLook::GetText(s.view().TopTryText.Get()));
+        EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, miss);
+    }
+    EXPECT_TRUE(interstitial) << "the pacing showed an interstitial on the way (and reset its counter)";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Try : 0", "Try : 1", "Try : 2", "Try : 3", "Try : 4", "Try : 5"}));
+}

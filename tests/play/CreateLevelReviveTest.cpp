@@ -148,6 +148,7 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
         ASSERT_TRUE(s.OpenOffer());
         const int tries = s.flow().tries;
         const int attempts = GameScene::oneStageAttempNumber;
+        const int levelTries = GameScene::oneStageAnyliticsAttempNumber;
         // The menu button does nothing under an open offer.
         s.view().GoMenuOrHome();
         s.game.Frames(2);
@@ -161,7 +162,9 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
         ASSERT_TRUE(s.Settle());
         EXPECT_EQ(s.flow().tries, tries + 1);
         EXPECT_EQ(GameScene::oneStageAttempNumber, attempts + 1);
-        EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(attempts + 1));
+        EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, levelTries + 1);
+        EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
+            << "the tries of this level, not the pacing counter";
         EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game);
     }
 }

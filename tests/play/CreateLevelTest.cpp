@@ -255,8 +255,11 @@ TEST(CreateLevel, TestButtonsWinAndLose) {
     ASSERT_TRUE(s.EnterAndSettle(3));
     const int losses = GameScene::addUpAttempNumber;
     const int tries = s.flow().tries;
+    const int levelTries = GameScene::oneStageAnyliticsAttempNumber;
     s.flow().FastLose();
-    EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(GameScene::oneStageAttempNumber));
+    EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, levelTries + 1);
+    EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
+        << "the tries of this level, not the pacing counter";
     EXPECT_TRUE(s.Settle());
     EXPECT_EQ(s.flow().tries, tries + 1);
     EXPECT_EQ(GameScene::addUpAttempNumber, losses) << "a test loss is not a counted loss";

@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/EventTrigger.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ inline eng::GameObject* FlowOf(eng::test::GameHarness& game) {
 
 class PlayScene {
 public:
-    explicit PlayScene(uint64_t seed = 7) {
+    /// extraArgs: more command-line options for the game (a --size, say).
+    explicit PlayScene(uint64_t seed = 7, std::vector<std::string> extraArgs = {}) : game({}, std::move(extraArgs)) {
         eng::Random::Seed(seed);
         // The hub view's statics outlive a test's world.
         GameScene::changing = false;

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace eng {
 
@@ -76,6 +79,16 @@ bool PixelImage::SavePng(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+PixelImage PixelImage::LoadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Log::Error("PixelImage: cannot read " + path);
+        return {};
+    }
+    return DecodePng(bytes);
 }
 
 } // namespace eng

@@ -30,6 +30,8 @@ public:
     /// The pixels of a PNG (or another common format) file's bytes; empty
     /// (and an error logged) when they cannot be read.
     static PixelImage DecodePng(std::span<const std::uint8_t> bytes);
+    /// The same, read from a file.
+    static PixelImage LoadPng(const std::string& path);
 
 private:
     int m_width = 0;

@@ -64,6 +64,20 @@ TEST(PixelImage, SavePngWritesALoadableFile) {
     SDL_FreeSurface(loaded);
 }
 
+TEST(PixelImage, LoadPngReadsBackWhatSavePngWrote) {
+    const std::string path = ::testing::TempDir() + "pixel_image_back.png";
+    const PixelImage image = Gradient(6, 3);
+    ASSERT_TRUE(image.SavePng(path));
+    const PixelImage back = PixelImage::LoadPng(path);
+    ASSERT_EQ(back.Width(), 6);
+    ASSERT_EQ(back.Height(), 3);
+    EXPECT_EQ(back.Bytes(), image.Bytes());
+
+    LogCapture log;
+    EXPECT_TRUE(PixelImage::LoadPng(::testing::TempDir() + "no_such_picture.png").Empty());
+    EXPECT_TRUE(log.Contains("cannot read"));
+}
+
 TEST(PixelImage, EmptyImageIsNotEncoded) {
     LogCapture log;
     EXPECT_TRUE(PixelImage().EncodePng().empty());

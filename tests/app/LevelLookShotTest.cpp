@@ -1,0 +1,68 @@
+// Pictures of level play as a player sees it, on the screens it must read
+// on: edge floors at 9:16 and 9:21, the floor-kind label, the top glass under
+// the level and try lines. Kept in TAMBLO_KEEP_SHOTS when it is set.
+#include "play/PlayScene.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <tuple>
+
+namespace {
+using play::test::PlayScene;
+
+std::filesystem::path Shot(PlayScene& s, const char* name) {
+    auto png = s.game.DataDir() / name;
+    EXPECT_TRUE(s.game.app().Screenshot(png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return png;
+}
+} // namespace
+
+// Named pixels at the screen's edges on the slab rows: a shelf piece where
+// the side stands, the wall behind where it is missing.
+TEST(LevelLookShot, EdgeFloorsAtNineBySixteenAndTwentyOne) {
+    for (auto [size, name, height] : {std::tuple{"540x960", "edge_floor_9x16.png", 960},
+                                      std::tuple{"540x1260", "edge_floor_9x21.png", 1260}}) {
+        SCOPED_TRACE(size);
+        PlayScene s(7, {"--size", size});
+        s.Enter(21); // level 22: floor 2 lacks its right side, floor 3 its left
+        s.game.Seconds(0.5f);
+        const eng::PixelImage picture = eng::PixelImage::LoadPng(Shot(s, name).string());
+        ASSERT_EQ(picture.Height(), height);
+        const float perUnit = static_cast<float>(height) / 22.72f;
+        auto row = [&](size_t floor) {
+            float slabMid = s.CupAt(floor)->Floor->transform.position().y - 0.2f;
+            return static_cast<int>(static_cast<float>(height) / 2 - slabMid * perUnit);
+        };
+        const eng::Color shelf = picture.At(picture.Width() / 2, row(1)); // floor 1: whole
+        const int left = 8, right = picture.Width() - 8;
+        struct Edge { size_t floor; int x; bool standing; };
+        for (Edge e : {Edge{1, left, true}, Edge{1, right, true}, Edge{2, left, true}, Edge{2, right, false},
+                       Edge{3, left, false}, Edge{3, right, true}}) {
+            const eng::Color c = picture.At(e.x, row(e.floor));
+            EXPECT_EQ(eng::test::Near(c, shelf, 0.06f), e.standing)
+                << "floor " << e.floor << " at x " << e.x << ": " << c.ToHex() << ", the shelf " << shelf.ToHex();
+        }
+    }
+}
+
+TEST(LevelLookShot, FloorKindLabel) {
+    PlayScene s;
+    s.Enter(3); // level 4, "Jumpy Glass"
+    s.game.Seconds(0.5f);
+    Shot(s, "floor_label.png");
+}
+
+TEST(LevelLookShot, TopGlass) {
+    PlayScene s;
+    s.Enter(1); // level 2: the top glass three floors up, under the level and try lines
+    s.game.Seconds(0.5f);
+    Shot(s, "top_glass.png");
+}
