@@ -66,8 +66,10 @@ public:
     bool IsDownloading() const { return m_isDownloading; }
 
 private:
-    /// The record of an XML text; none (logged) when it does not read whole.
-    static std::optional<RemoteConfig> DeserializeXmlToObject(const std::optional<std::string>& text);
+    /// The record of an XML text, held to its limits (one warning when it had to
+    /// be); none with `error` filled when it does not read whole.
+    static std::optional<RemoteConfig> DeserializeXmlToObject(const std::optional<std::string>& text,
+                                                              std::string* error = nullptr);
     RemoteConfig LoadLocalOrDefaults();
     void LoadLocal();
     eng::Routine DownloadFromPanel(std::string environment);
