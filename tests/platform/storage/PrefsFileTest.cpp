@@ -302,3 +302,46 @@ TEST_F(PrefsFileTest, CommitWaitsOutABriefLock) {
 
 } // namespace
 } // namespace eng
+
+namespace eng {
+namespace {
+
+// A real full disk: a small memory file system, filled up. Needs the right to
+// mount (root); skipped elsewhere, the log-file test above covers the logic.
+TEST(PrefsFileFullDisk, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
+    test::TempDir dir;
+    fs::path mount = dir / "disk";
+    fs::create_directory(mount);
+    std::string cmd = "mount -t tmpfs -o size=256k tmpfs '" + mount.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{mount};
+
+    fs::path file = mount / "prefs.sqlite3";
+    {
+        PrefsFile prefs(file, 1000);
+        prefs.Load();
+        ASSERT_TRUE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":24}"}}));
+    }
+    fs::path filler = mount / "filler";
+    {
+        std::ofstream out(filler, std::ios::binary);
+        std::string block(4096, 'x');
+        while (out.write(block.data(), block.size()) && fs::file_size(filler) < (1u << 20)) out.flush();
+    }
+    {
+        LogCapture log;
+        PrefsFile prefs(file, 1000);
+        EXPECT_TRUE(prefs.Load().empty());
+        EXPECT_TRUE(prefs.MovedAside().empty());
+        EXPECT_TRUE(log.Contains("the file is kept as it is"));
+        EXPECT_FALSE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":0}"}}));
+    }
+    fs::remove(filler);
+    EXPECT_EQ(PrefsFile(file, 1000).Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":24}"}}));
+}
+
+} // namespace
+} // namespace eng
