@@ -220,6 +220,16 @@ TEST_F(StoredTextTest, IndexValuesOutOfRangeAreRepairedOnLoad) {
     EXPECT_TRUE(log.Contains("[TzDatastore] GameDb: GameLevel 250 out of range, set to 89"));
 }
 
+TEST_F(StoredTextTest, ADeeplyNestedRecordIsKeptAsideNotRecursedInto) {
+    const std::string deep = "{\"levelList\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    Store("GameDb", deep);
+    eng::LogCapture log;
+    StartHost();
+    EXPECT_EQ(TechMgr::Datastore()->GameDb().UnlockedLevel, 0);
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+    EXPECT_EQ(OnDisk("GameDb.unreadable"), deep) << "kept for a look by hand";
+}
+
 TEST_F(StoredTextTest, OverlongListsAreCutOnLoadTheAttemptListsOldestFirst) {
     std::string levels, retries;
     for (int i = 0; i < 5000; ++i) levels += std::string(i ? "," : "") + "{\"levelNumber\":" + std::to_string(i) + "}";
