@@ -171,6 +171,16 @@ TEST(PrefsFileKinds, FilesWithoutOurStoreAreMovedAsideWithTheReason) {
         {"only a foreign table", [&](const fs::path& f) { sql(f, "CREATE TABLE scores (n INTEGER); INSERT INTO scores VALUES (24)"); },
          "it holds only other tables (scores)"},
         {"a database with no tables", [&](const fs::path& f) { sql(f, "PRAGMA user_version = 7"); }, "it holds no tables"},
+        {"a store cut short", [&](const fs::path& f) {
+             {
+                 PrefsFile full(f, 1000);
+                 full.Load();
+                 std::vector<PrefsFile::Change> changes;
+                 for (int i = 0; i < 300; ++i) changes.push_back({"key" + std::to_string(i), std::string(100, 'v')});
+                 ASSERT_TRUE(full.Commit(false, changes));
+             }
+             fs::resize_file(f, 3 * 4096 + 100);
+         }, "database disk image is malformed"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
