@@ -1,5 +1,7 @@
 #include "Technologies/ModelCodec.h"
 
+#include "platform/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +104,18 @@ ModelTime ParseTime(const std::string& s) {
     if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &sec) != 6 || mo < 1 || mo > 12 ||
         d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60)
         throw ModelReadError("not a date: \"" + s + "\"");
+    // A time point counts nanoseconds: only 1678 to 2261 fit. Dates beyond are
+    // nobody's real activity; they are held at the edge, not wrapped around.
+    constexpr int kFirstYear = 1678, kLastYear = 2261;
+    if (y < kFirstYear || y > kLastYear) {
+        eng::Log::Warning("[ModelCodec] The date \"" + s.substr(0, 32) + "\" is outside the years " +
+                          std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) + "; held at the edge.");
+        if (y < kFirstYear) {
+            y = kFirstYear, mo = 1, d = 1, h = 0, mi = 0, sec = 0;
+        } else {
+            y = kLastYear, mo = 12, d = 31, h = 23, mi = 59, sec = 59;
+        }
+    }
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
     tm.tm_mday = d;
@@ -150,9 +164,13 @@ int64_t JsonInteger(const nlohmann::json& j, int64_t lo, int64_t hi) {
     }
     if (!j.is_number_float()) throw ModelReadError("expected a whole number");
     d = j.get<double>();
-    if (d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+    // 2^63 itself rounds into the int64 range as a double: compare before casting.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (d != std::floor(d) || d < -kTwo63 || d >= kTwo63)
         throw ModelReadError("expected a whole number, got " + DoubleText(d));
-    return static_cast<int64_t>(d);
+    int64_t v = static_cast<int64_t>(d);
+    if (v < lo || v > hi) throw ModelReadError("expected a whole number, got " + DoubleText(d));
+    return v;
 }
 
 double JsonReal(const nlohmann::json& j) {

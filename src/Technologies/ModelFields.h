@@ -15,8 +15,10 @@
 //       return t;
 //   }
 #include "Technologies/ModelCodec.h"
+#include "platform/text/OutsideText.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,10 +138,11 @@ void ModelFromXml(const eng::XmlNode& n, R& r) {
 /// A record read from JSON text; throws ModelReadError for bad text or types.
 template <class R>
 R ModelFromJsonText(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw ModelReadError("not valid JSON");
+    std::string error;
+    std::optional<nlohmann::json> j = eng::ParseOutsideJson(text, false, &error);
+    if (!j) throw ModelReadError(error);
     R r;
-    ModelFromJson(j, r);
+    ModelFromJson(*j, r);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "Technologies/ModelFields.h"
 
 #include <string>
+#include <vector>
 
 class RemoteConfig {
 public:
@@ -61,6 +62,17 @@ public:
     /// The Android app version is one of the entries of `InReviewAppVersionsAndroid`
     /// (entry by entry: "{18.0}" does not hold 8.0).
     bool InReview() const;
+
+    /// Longest downloaded title, post text or list text, and longest link, bytes.
+    static constexpr size_t MaxTextBytes = 400;
+    static constexpr size_t MaxLinkBytes = 4000;
+    /// Longest refresh or request gap a download may set, hours (a year).
+    static constexpr int MaxHours = 24 * 365;
+
+    /// Holds what a download may set to sane sizes: texts and links cut (at a
+    /// UTF-8 boundary), intervals, counts and rates clamped, a negative interval
+    /// or count back to its default. One line per change goes to `changes`.
+    void Limit(std::vector<std::string>& changes);
 
     /// The maker's page on the social network, the default of every FBPostURL_00k.
     static constexpr const char* DefaultSocialPage = "https://www.facebook.com/VarduneGames";

@@ -19,12 +19,22 @@ void ClampIndex(const char* name, int& v, int lo, int hi, std::vector<std::strin
     v = fixed;
 }
 
+// A list of fixed size: padded when short, cut when long.
 template <class T>
 void FixLength(const char* name, std::vector<T>& v, size_t n, std::vector<std::string>& repairs) {
-    if (v.size() >= n) return;
-    repairs.push_back(std::string(name) + " had " + std::to_string(v.size()) + " entries, padded to " +
-                      std::to_string(n));
+    if (v.size() == n) return;
+    repairs.push_back(std::string(name) + " had " + std::to_string(v.size()) + " entries, " +
+                      (v.size() < n ? "padded" : "cut") + " to " + std::to_string(n));
     v.resize(n);
+}
+
+// A growing list: the oldest entries go first.
+template <class T>
+void CapLength(const char* name, std::vector<T>& v, size_t most, std::vector<std::string>& repairs) {
+    if (v.size() <= most) return;
+    repairs.push_back(std::string(name) + " had " + std::to_string(v.size()) + " entries, the oldest dropped to keep " +
+                      std::to_string(most));
+    v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(most));
 }
 
 } // namespace
@@ -47,10 +57,7 @@ void GameDb::RepairAfterLoad(std::vector<std::string>& repairs) {
         BossPlace = defaultBoss;
     }
 
-    if (LiqueurOpen.size() != static_cast<size_t>(MapCount)) {
-        repairs.push_back("LiqueurOpen had " + std::to_string(LiqueurOpen.size()) + " entries, resized to 9");
-        LiqueurOpen.resize(MapCount, 0);
-    }
+    FixLength("LiqueurOpen", LiqueurOpen, MapCount, repairs);
     for (size_t i = 0; i < LiqueurOpen.size(); ++i) {
         std::string name = "LiqueurOpen[" + std::to_string(i) + "]";
         ClampIndex(name.c_str(), LiqueurOpen[i], 0, 2, repairs);
@@ -67,13 +74,25 @@ void GameDb::RepairAfterLoad(std::vector<std::string>& repairs) {
             const auto& def = GameDb().LevelUpPoint;
             LevelUpPoint[i] = def[std::min(i, def.size() - 1)];
         }
+    if (LevelUpPoint.size() > GameDb().LevelUpPoint.size()) {
+        repairs.push_back("LevelUpPoint had " + std::to_string(LevelUpPoint.size()) + " rows, cut to " +
+                          std::to_string(GameDb().LevelUpPoint.size()));
+        LevelUpPoint.resize(GameDb().LevelUpPoint.size());
+    }
     if (LevelUpPoint.size() < GameDb().LevelUpPoint.size()) {
         repairs.push_back("LevelUpPoint had " + std::to_string(LevelUpPoint.size()) + " rows, missing rows restored");
         const auto def = GameDb().LevelUpPoint;
         for (size_t i = LevelUpPoint.size(); i < def.size(); ++i) LevelUpPoint.push_back(def[i]);
     }
 
+    CapLength("retrySessionList", retrySessionList, MaxSessionRecords, repairs);
+    CapLength("endlessRetrySessionList", endlessRetrySessionList, MaxSessionRecords, repairs);
+
     // Once the first run has built it, the per-level list is indexed by every level.
+    if (levelList.size() > static_cast<size_t>(LevelCount)) {
+        repairs.push_back("levelList had " + std::to_string(levelList.size()) + " records, cut to 90");
+        levelList.resize(LevelCount);
+    }
     if (!levelList.empty() || !preGame) {
         if (levelList.size() < static_cast<size_t>(LevelCount)) {
             repairs.push_back("levelList had " + std::to_string(levelList.size()) + " records, completed to 90");

@@ -5,6 +5,7 @@
 // code reads and writes the public fields directly.
 #include "Technologies/ModelFields.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     static constexpr int LevelCount = 90;
     static constexpr int MapCount = 9;
     static constexpr int EndlessPatternSlots = 20;
+    /// Most attempt records (`retrySessionList`, `endlessRetrySessionList`) a
+    /// stored record keeps at load; the oldest go first. Every save rewrites
+    /// them, so an unbounded list would slow every save.
+    static constexpr size_t MaxSessionRecords = 2000;
 
     struct gameData {
         static constexpr const char* TypeName = "gameData";
@@ -100,7 +105,8 @@ public:
     void BuildAnalyticsList();
 
     /// Puts every stored value that the game uses as an index back into range
-    /// (a stored record may come from an older build or a damaged store); one
-    /// line per repair is added to `repairs`.
+    /// (a stored record may come from an older build or a damaged store), gives
+    /// the fixed-size lists their size and caps the attempt lists at
+    /// MaxSessionRecords; one line per repair is added to `repairs`.
     void RepairAfterLoad(std::vector<std::string>& repairs);
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
@@ -69,6 +71,55 @@ TEST_F(RemoteConfigTest, BadXmlFailsTheWholeRead) {
 TEST_F(RemoteConfigTest, TheDefaultScheduleParsesToSixNumbers) {
     EXPECT_EQ(TzTechUtil::ConvertStringtoIntArray(RemoteConfig().AdInterstitialShowLogic),
               (std::vector<int>{4, 0, 3, 60, 2, 100}));
+}
+
+TEST_F(RemoteConfigTest, DownloadedValuesAreHeldToSaneRanges) {
+    struct Row { const char* xml; std::function<bool(const RemoteConfig&)> check; const char* change; };
+    const Row rows[] = {
+        // 2,100,000 hours once overflowed the refresh test into "refresh at every start".
+        {"<TzRemoteConfigRefreshRateInHours>2100000</TzRemoteConfigRefreshRateInHours>",
+         [](const RemoteConfig& c) { return c.TzRemoteConfigRefreshRateInHours == RemoteConfig::MaxHours; },
+         "TzRemoteConfigRefreshRateInHours 2100000 out of range, set to 8760"},
+        {"<TzRemoteConfigRefreshRateInHours>-5</TzRemoteConfigRefreshRateInHours>",
+         [](const RemoteConfig& c) { return c.TzRemoteConfigRefreshRateInHours == 4; }, "set to 4"},
+        {"<TzFacebookRequestMeGapInHours>2147483647</TzFacebookRequestMeGapInHours>",
+         [](const RemoteConfig& c) { return c.TzFacebookRequestMeGapInHours == RemoteConfig::MaxHours; }, "set to 8760"},
+        {"<crossCellRate>250</crossCellRate>", [](const RemoteConfig& c) { return c.crossCellRate == 100; }, "set to 100"},
+        {"<FBPostStraightWinNum>-1</FBPostStraightWinNum>",
+         [](const RemoteConfig& c) { return c.FBPostStraightWinNum == 3; }, "set to 3"},
+        {"<TzAnalyticsSamplingProbability>NaN</TzAnalyticsSamplingProbability>",
+         [](const RemoteConfig& c) { return c.TzAnalyticsSamplingProbability == 100.0f; }, "set to 100"},
+    };
+    for (const Row& r : rows) {
+        RemoteConfig c = ModelFromXmlText<RemoteConfig>(std::string("<RemoteConfig>") + r.xml + "</RemoteConfig>");
+        std::vector<std::string> changes;
+        c.Limit(changes);
+        EXPECT_TRUE(r.check(c)) << r.xml;
+        ASSERT_EQ(changes.size(), 1u) << r.xml;
+        EXPECT_NE(changes[0].find(r.change), std::string::npos) << changes[0];
+    }
+    RemoteConfig fine;
+    std::vector<std::string> none;
+    fine.Limit(none);
+    EXPECT_TRUE(none.empty()) << "the defaults are all in range";
+}
+
+TEST_F(RemoteConfigTest, LongTextsAreCutAtACharacterBoundary) {
+    // Two-byte characters, so the cap falls inside one unless the cut steps back.
+    std::string post;
+    while (post.size() < 350000) post += "\xc3\xa9";
+    RemoteConfig c;
+    c.FBPostText_001 = post;
+    c.FBTitleText_002 = std::string(RemoteConfig::MaxTextBytes, 't');
+    c.FBPostURL_003 = "https://example.test/" + std::string(10000, 'p');
+    std::vector<std::string> changes;
+    c.Limit(changes);
+    EXPECT_LE(c.FBPostText_001.size(), RemoteConfig::MaxTextBytes);
+    EXPECT_GE(c.FBPostText_001.size(), RemoteConfig::MaxTextBytes - 1);
+    EXPECT_EQ(c.FBPostText_001.size() % 2, 0u) << "no half character at the end";
+    EXPECT_EQ(c.FBTitleText_002.size(), RemoteConfig::MaxTextBytes) << "exactly at the cap stays";
+    EXPECT_EQ(c.FBPostURL_003.size(), RemoteConfig::MaxLinkBytes);
+    EXPECT_EQ(changes.size(), 2u);
 }
 
 } // namespace

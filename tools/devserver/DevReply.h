@@ -16,6 +16,8 @@ struct DevReply {
     int delayMs = 0;
     /// Sends the headers, then closes the connection without the body.
     bool drop = false;
+    /// Sends the body one byte at a time, this many milliseconds apart (a slow trickle).
+    int trickleMs = 0;
     /// Extra reply headers ("Location" of a redirect, for one).
     std::vector<std::pair<std::string, std::string>> headers;
     /// Content type of the body.

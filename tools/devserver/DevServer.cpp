@@ -86,6 +86,17 @@ void DevServer::Impl::Serve(const httplib::Request& in, httplib::Response& out) 
         out.set_content_provider(length, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (reply.trickleMs > 0 && !reply.body.empty()) {
+        auto body = std::make_shared<std::string>(reply.body);
+        int gap = reply.trickleMs;
+        out.set_content_provider(body->size(), reply.contentType,
+                                 [this, body, gap](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (stopping) return false;
+                                     Pause(gap);
+                                     return sink.write(body->data() + offset, 1);
+                                 });
+        return;
+    }
     out.set_content(reply.body, reply.contentType.c_str());
 }
 

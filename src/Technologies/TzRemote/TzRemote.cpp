@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/storage/Files.h"
+#include "platform/text/OutsideText.h"
 #include "platform/web/Web.h"
 
 #include <chrono>
@@ -46,22 +47,37 @@ void TzRemote::Init() {
     DownloadLiveConfigIfNeeded();
 }
 
-std::optional<RemoteConfig> TzRemote::DeserializeXmlToObject(const std::optional<std::string>& text) {
+std::optional<RemoteConfig> TzRemote::DeserializeXmlToObject(const std::optional<std::string>& text,
+                                                           std::string* error, bool* limited) {
     if (!text) return std::nullopt;
     try {
-        return ModelFromXmlText<RemoteConfig>(*text);
+        RemoteConfig config = ModelFromXmlText<RemoteConfig>(*text);
+        std::vector<std::string> changes;
+        config.Limit(changes);
+        if (limited) *limited = !changes.empty();
+        if (!changes.empty()) {
+            std::string line = "[TzRemote] :: DeserializeXmlToObject() - values held to their limits:";
+            for (const std::string& c : changes) line += " " + c + ";";
+            eng::Log::Warning(eng::CutUtf8(line, 300));
+        }
+        return config;
     } catch (const std::exception& e) {
-        eng::Log::Error(std::string("[TzRemote] :: DeserializeXmlToObject() - exception: ") + e.what() +
-                        "\n\nFailed to serialize this xml:\n==========\n" + *text + "\n==========\n");
+        // The caller logs once, with a short excerpt: a reply may be megabytes of anything.
+        if (error) *error = eng::CutUtf8(e.what(), 200);
         return std::nullopt;
     }
 }
 
 RemoteConfig TzRemote::LoadLocalOrDefaults() {
     // A file that does not read stays on disk with its time: it still decides the refresh age.
-    if (eng::Files::FileExists(ConfigFile))
-        if (std::optional<RemoteConfig> stored = DeserializeXmlToObject(eng::Files::ReadText(ConfigFile)))
-            return *stored;
+    if (eng::Files::FileExists(ConfigFile)) {
+        std::optional<std::string> text = eng::Files::ReadText(ConfigFile);
+        std::string error;
+        if (std::optional<RemoteConfig> stored = DeserializeXmlToObject(text, &error)) return *stored;
+        if (text)
+            eng::Log::Error("[TzRemote] :: DeserializeXmlToObject() - exception: " + eng::EscapeInvalidUtf8(error) +
+                            "; the stored copy is " + eng::LogExcerpt(*text));
+    }
     RemoteConfig defaults;
     LogInfo(Format("[TzRemote] :: Config not downloaded yet.\nSKU: [ {0} ], VERSION: [ {1}-v{2} ], InReview=[ ",
                    {m_key, defaults.ConfigSource, std::to_string(defaults.ConfigVersion)}) +
@@ -124,17 +140,18 @@ eng::Routine TzRemote::DownloadAndLoadConfig(std::string environment) {
         if (success && r.body.starts_with("Error:")) {
             success = false;
             eng::Log::Warning(Format("[TzRemote] :: DownloadAndLoadConfig() :: Download Failed :: Remote Config with "
-                                     "Key [ {0} ] not found in TzServer. Error message=[ {1} ]\n\n",
-                                     {m_key, r.body}));
+                                     "Key [ {0} ] not found in TzServer. Error message=[ {1} ]",
+                                     {m_key, eng::LogExcerpt(r.body)}));
         }
         std::optional<RemoteConfig> fresh;
+        bool limited = false;
         if (success) {
-            fresh = DeserializeXmlToObject(r.body);
+            std::string error;
+            fresh = DeserializeXmlToObject(r.body, &error, &limited);
             if (!fresh) {
                 success = false;
                 eng::Log::Warning("[TzRemote] :: DownloadAndLoadConfig() :: Download Failed :: Unable to deserialize "
-                                  "remote config: \n\n" +
-                                  r.body);
+                                  "remote config (" + eng::EscapeInvalidUtf8(error) + "), " + eng::LogExcerpt(r.body));
             }
         }
         if (success) {
@@ -144,9 +161,13 @@ eng::Routine TzRemote::DownloadAndLoadConfig(std::string environment) {
                                m_config->ConfigVersion != fresh->ConfigVersion ||
                                m_config->ConfigSource != fresh->ConfigSource;
             m_config = *fresh;
-            // The reply as received, byte for byte: never a rewritten form.
-            bool stored = eng::Files::CreateFolder(ConfigFolder) && eng::Files::WriteText(ConfigFile, r.body);
-            if (!stored) {
+            // The reply as received, byte for byte: never a rewritten form. A
+            // reply that had to be held to its limits serves this run only.
+            bool stored =
+                !limited && eng::Files::CreateFolder(ConfigFolder) && eng::Files::WriteText(ConfigFile, r.body);
+            if (limited) {
+                // Told in the one warning of DeserializeXmlToObject; nobody is called back.
+            } else if (!stored) {
                 eng::Log::Error("[TzRemote] :: DownloadAndLoadConfig() :: the downloaded config is current but could "
                                 "not be written to " + std::string(ConfigFile));
             } else if (onRemoteConfigRefreshedDelegate) {

@@ -28,6 +28,14 @@ int TzStatsDb::accumAppTimeInMinutesRounded() const {
     return TzTechUtil::RoundUpToNearestNumber(static_cast<float>(accumAppTimeInMinutes()), kMinuteScale);
 }
 
+void TzStatsDb::RepairAfterLoad(std::vector<std::string>& repairs) {
+    double t = appTimeInSeconds;
+    if (std::isfinite(t) && t >= 0 && t <= MaxAppTimeInSeconds) return;
+    appTimeInSeconds = std::isnan(t) || t < 0 ? 0.0 : MaxAppTimeInSeconds;
+    repairs.push_back("appTimeInSeconds " + modelcodec::DoubleText(t) + " out of range, set to " +
+                      modelcodec::DoubleText(appTimeInSeconds));
+}
+
 const ModelFieldTable<TzStatsDb>& TzStatsDb::Fields() {
     using R = TzStatsDb;
     static const auto t = ModelFieldTable<R>()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TzStatsDb {
 public:
@@ -34,8 +35,16 @@ public:
     int RateUsShowCount = 0;
     int RateUsLastShowTimeInSecond = 0;
 
+    /// Longest app time a stored record may hold, seconds (about 63 years): its
+    /// whole seconds must fit an int.
+    static constexpr double MaxAppTimeInSeconds = 2e9;
+
     int accumAppTimeInMinutes() const;
     int numOfDaysInstalledRounded() const;
     int numOfDaysActiveRounded() const;
     int accumAppTimeInMinutesRounded() const;
+
+    /// Puts a stored app time outside 0..MaxAppTimeInSeconds (or not a number)
+    /// back into range; one line per repair is added to `repairs`.
+    void RepairAfterLoad(std::vector<std::string>& repairs);
 };

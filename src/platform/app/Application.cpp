@@ -289,6 +289,7 @@ nlohmann::json Application::DumpState() {
     dump["prefs"] = prefs;
     dump["paused"] = m_paused;
     if (m_hooks.dumpState) m_hooks.dumpState(dump);
+    StateDump::MakePrintable(dump);
     return dump;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/app/ScriptRunner.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -30,6 +32,8 @@ const std::map<std::string, std::pair<size_t, size_t>> kArity = {
 } // namespace
 
 std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::string& error) {
+    // Every blank the stream splits at, so the tail of press and expect is cut the same way.
+    static constexpr const char* kBlanks = " \t\f\v\r";
     ScriptRunner r;
     std::istringstream in(text);
     std::string line;
@@ -55,16 +59,16 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
             // A path may hold spaces only for press; expect's value is the rest of the line.
             size_t start = line.find(c.verb) + c.verb.size();
             std::string tail = line.substr(start);
-            size_t b = tail.find_first_not_of(" \t");
+            size_t b = tail.find_first_not_of(kBlanks);
             tail = b == std::string::npos ? "" : tail.substr(b);
             if (c.verb != "expect") {
                 c.args = {tail};
             } else {
-                size_t sp = tail.find_first_of(" \t");
+                size_t sp = tail.find_first_of(kBlanks);
+                size_t rb = sp == std::string::npos ? sp : tail.find_first_not_of(kBlanks, sp);
+                if (rb == std::string::npos) return fail("expect needs a path and a value");
                 c.args = {tail.substr(0, sp)};
-                std::string rest = tail.substr(sp);
-                size_t rb = rest.find_first_not_of(" \t");
-                c.rest = rest.substr(rb);
+                c.rest = tail.substr(rb);
             }
         }
         float f;
@@ -75,6 +79,8 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
             if (!ToFloat(c.args[0], f) || !ToFloat(c.args[1], f)) return fail("coordinates must be numbers");
             if (c.args.size() == 3 && (!ToInt(c.args[2], n) || n < 0 || n > 9)) return fail("finger must be 0..9");
         }
+        if (c.verb == "key" && SDL_GetKeyFromName(c.args[0].c_str()) == SDLK_UNKNOWN)
+            return fail("unknown key \"" + c.args[0] + "\"");
         r.m_commands.push_back(std::move(c));
     }
     return r;

@@ -1,5 +1,7 @@
 #include "platform/app/StateDump.h"
 
+#include "platform/text/OutsideText.h"
+
 #include <cmath>
 #include <vector>
 
@@ -36,6 +38,25 @@ nlohmann::json StateDump::Objects(const World& world) {
         });
     }
     return out;
+}
+
+void StateDump::MakePrintable(nlohmann::json& dump) {
+    if (dump.is_string()) {
+        const auto& text = dump.get_ref<const std::string&>();
+        if (!IsValidUtf8(text)) dump = EscapeInvalidUtf8(text);
+    } else if (dump.is_array()) {
+        for (auto& e : dump) MakePrintable(e);
+    } else if (dump.is_object()) {
+        bool keysValid = true;
+        for (auto& [key, value] : dump.items()) {
+            keysValid = keysValid && IsValidUtf8(key);
+            MakePrintable(value);
+        }
+        if (keysValid) return;
+        nlohmann::json fixed = nlohmann::json::object();
+        for (auto& [key, value] : dump.items()) fixed[EscapeInvalidUtf8(key)] = std::move(value);
+        dump = std::move(fixed);
+    }
 }
 
 nlohmann::json StateDump::Frame(const World& world) {

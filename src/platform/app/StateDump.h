@@ -18,6 +18,10 @@ public:
     /// "objects": { "/Path": { tag, pos, active, ... } } for every object active in the hierarchy.
     static nlohmann::json Objects(const World& world);
     static nlohmann::json Frame(const World& world);
+    /// The dump with every string and key made valid UTF-8 (an invalid byte
+    /// becomes the text "\xHH"), so that writing it can never fail: stored
+    /// entries and on-screen texts may hold downloaded bytes.
+    static void MakePrintable(nlohmann::json& dump);
 };
 
 } // namespace eng

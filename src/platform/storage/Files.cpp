@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,7 +75,48 @@ bool Files::SetPersistentDataPath(const std::filesystem::path& folder) {
         return false;
     }
     Root() = root;
+    RemoveStaleTemps(root);
     return true;
+}
+
+namespace {
+
+// The process id in a name WriteWhole gave its temporary file
+// ("<name>.tmp-<pid>-<n>"), or 0 when the name is not one of ours.
+pid_t TempOwner(const std::string& name) {
+    size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return 0;
+    std::string_view rest = std::string_view(name).substr(at + 5);
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+    auto digits = [](std::string_view v) { return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+} // namespace
+
+void Files::RemoveStaleTemps(const std::filesystem::path& root) {
+    // A write killed between its temporary file and the rename leaves the file
+    // behind for good. Those of a process that still runs are its writes in flight.
+    std::error_code ec;
+    auto sweep = [](const fs::path& folder) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            pid_t owner = TempOwner(name);
+            if (owner <= 0 || !it->is_regular_file(ec)) continue;
+            if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+            std::error_code rm;
+            if (fs::remove(it->path(), rm))
+                Log::Info("[Files] Removed the temporary file \"" + it->path().string() + "\" of an ended write.");
+        }
+    };
+    sweep(root);
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code dirEc;
+        if (it->is_directory(dirEc) && !it->is_symlink(dirEc)) sweep(it->path());
+    }
 }
 
 std::filesystem::path Files::DefaultPersistentDataPath() {

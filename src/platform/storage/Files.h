@@ -25,7 +25,8 @@ public:
     /// and while empty every operation fails with an error line.
     static const std::filesystem::path& PersistentDataPath();
     /// Set by the app at start-up (default or `--data-dir`) and by tests. The
-    /// folder is created when missing; false (logged) when that fails.
+    /// folder is created when missing; false (logged) when that fails. Temporary
+    /// files that a killed write left in it or its subfolders are removed.
     static bool SetPersistentDataPath(const std::filesystem::path& folder);
     /// SDL's per-user folder for "Vardune"/"Tamblo"; empty (logged) when SDL has none.
     static std::filesystem::path DefaultPersistentDataPath();
@@ -62,6 +63,7 @@ public:
     static std::vector<std::string> ListFolder(std::string_view name);
 
 private:
+    static void RemoveStaleTemps(const std::filesystem::path& root);
     static bool WriteWhole(std::string_view name, const char* data, size_t size);
 };
 

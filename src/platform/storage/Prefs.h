@@ -31,8 +31,10 @@ public:
     /// File name of the store inside the persistent data folder.
     static constexpr const char* FileName = "prefs.sqlite3";
 
-    /// Opens the store and reads every entry. A damaged file is moved aside
-    /// (logged) and the store starts empty.
+    /// Opens the store and reads every entry. A damaged file (or one holding no
+    /// store of ours) is moved aside (logged) and the store starts empty; a file
+    /// that cannot be opened (full disk, I/O error) is kept, the store starts
+    /// empty in memory, and saves write nothing over the entries it could not read.
     explicit Prefs(const PrefsDef& def);
     /// A store with no file: Save() succeeds and keeps nothing beyond the object.
     static Prefs InMemory();

@@ -4,13 +4,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
-// A file that SQLite cannot read as our store (not a database, damaged pages,
-// a foreign table layout) is renamed, never deleted: the player's data may
-// still be recoverable by hand. Lock contention is not damage; the store then
-// works from memory and the next Commit tries the file again.
+// A file that SQLite finds damaged (not a database, damaged pages), an empty
+// file and one that holds no store of ours (no table, a foreign table or
+// layout) are renamed, never deleted: the player's data may still be
+// recoverable by hand. Every other failure (a lock, a full disk, an I/O or
+// open error) says nothing about the file: it stays where it is, the store
+// works from memory, and the next Commit tries the file again. Entries that
+// this run never read are never written over.
 
 namespace eng {
 namespace {
@@ -54,17 +58,16 @@ private:
 
 int Exec(sqlite3* db, const char* sql) { return Statement(db, sql).Run(); }
 
-// Contention and resource shortage pass; everything else means the file is not ours to read.
-bool IsDamage(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-    case SQLITE_READONLY: return false;
-    default: return true;
-    }
+// Our own code for a file that SQLite reads but that holds no store of ours.
+constexpr int kNotOurs = -1;
+
+// Only SQLite's own verdict on the content, or ours, makes a file damaged.
+bool IsDamage(int rc) { return rc == kNotOurs || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+uintmax_t SizeOr0(const fs::path& p) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(p, ec);
+    return ec ? 0 : n;
 }
 
 std::string UtcStamp() {
@@ -98,6 +101,11 @@ int PrefsFile::Open() {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    return SQLITE_OK;
+}
+
+// After CheckOurs: a file that is not ours leaves as it came, header included.
+int PrefsFile::Prepare() {
     // A commit must survive the process being killed, not a power cut: the
     // write-ahead log with normal syncing gives that without waiting for the
     // disk on every save.
@@ -111,6 +119,26 @@ int PrefsFile::Open() {
     return Exec(m_db, kCreate);
 }
 
+int PrefsFile::CheckOurs(bool existed) {
+    Statement tables(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (tables.PrepareResult() != SQLITE_OK) return tables.PrepareResult();
+    std::vector<std::string> names;
+    int rc;
+    while ((rc = sqlite3_step(tables.Get())) == SQLITE_ROW) names.push_back(tables.ColumnText(0));
+    if (rc != SQLITE_DONE) return rc;
+    bool hasPrefs = std::find(names.begin(), names.end(), "prefs") != names.end();
+    // A store we made always holds the table: it is created at the first opening.
+    if (existed && names.empty()) {
+        m_notOurs = "it holds no tables";
+        return kNotOurs;
+    }
+    if (!hasPrefs && !names.empty()) {
+        m_notOurs = "it holds only other tables (" + names.front() + (names.size() > 1 ? ", ..." : "") + ")";
+        return kNotOurs;
+    }
+    return SQLITE_OK;
+}
+
 int PrefsFile::ReadAll(Entries& out) {
     {
         Statement check(m_db, "PRAGMA quick_check(1)");
@@ -120,6 +148,10 @@ int PrefsFile::ReadAll(Entries& out) {
         if (check.ColumnText(0) != "ok") return SQLITE_CORRUPT;
     }
     Statement select(m_db, "SELECT key, value FROM prefs");
+    if ((select.PrepareResult() & 0xff) == SQLITE_ERROR) {
+        m_notOurs = "its prefs table has another layout";
+        return kNotOurs;
+    }
     if (select.PrepareResult() != SQLITE_OK) return select.PrepareResult();
     int rc;
     while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW)
@@ -149,30 +181,71 @@ bool PrefsFile::MoveAside() {
 
 PrefsFile::Entries PrefsFile::Load() {
     Close();
+    m_keptUnread = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Entries entries;
-        int rc = Open();
+        m_notOurs.clear();
+        std::error_code ec;
+        bool existed = fs::exists(m_path, ec);
+        // A zero-byte file with no log beside it holds nothing; SQLite would take it as a new store.
+        int rc = SQLITE_OK;
+        if (existed && SizeOr0(m_path) == 0 && SizeOr0(m_path.string() + "-wal") == 0) {
+            m_notOurs = "it is empty (0 bytes)";
+            rc = kNotOurs;
+        }
+        if (rc == SQLITE_OK) rc = Open();
+        if (rc == SQLITE_OK) rc = CheckOurs(existed);
+        if (rc == SQLITE_OK) rc = Prepare();
         if (rc == SQLITE_OK) rc = ReadAll(entries);
         if (rc == SQLITE_OK) return entries;
-        std::string why = LastError();
+        std::string why = !m_notOurs.empty() ? m_notOurs : LastError();
         if (rc == SQLITE_CORRUPT && why == "not an error") why = "integrity check failed";
         Close();
-        std::error_code ec;
         if (attempt == 0 && IsDamage(rc) && fs::exists(m_path, ec) && MoveAside()) {
             Log::Error("[Prefs] Preferences file '" + m_path.string() + "' is unreadable (" + why +
                        "); moved it to '" + m_movedAside.string() + "' and starting with no entries.");
             continue;
         }
+        m_keptUnread = fs::exists(m_path, ec);
         Log::Error("[Prefs] Cannot use preferences file '" + m_path.string() + "' (" + why +
-                   "); entries stay in memory until a save succeeds.");
+                   "); the file is kept as it is and entries stay in memory until a save succeeds.");
         return {};
     }
     return {};
 }
 
+bool PrefsFile::MayWrite() {
+    if (!m_keptUnread) return true;
+    // The file could not be read at start: write only once it is known to hold nothing.
+    Entries onDisk;
+    int rc = Open();
+    if (rc == SQLITE_OK) rc = CheckOurs(true);
+    if (rc == SQLITE_OK) rc = Prepare();
+    if (rc == SQLITE_OK) rc = ReadAll(onDisk);
+    if (rc != SQLITE_OK) {
+        Log::Error("[Prefs] Still cannot use preferences file '" + m_path.string() + "' (" +
+                   (!m_notOurs.empty() ? m_notOurs : LastError()) + "); will retry at the next save.");
+        Close();
+        return false;
+    }
+    if (!onDisk.empty()) {
+        if (!m_unreadLogged)
+            Log::Error("[Prefs] Preferences file '" + m_path.string() + "' holds " + std::to_string(onDisk.size()) +
+                       " entries this run could not read at start; they are kept, and this run's changes stay "
+                       "in memory only.");
+        m_unreadLogged = true;
+        Close();
+        return false;
+    }
+    m_keptUnread = false;
+    return true;
+}
+
 bool PrefsFile::Commit(bool clearFirst, const std::vector<Change>& changes) {
+    if (!MayWrite()) return false;
     if (!m_db) {
         int rc = Open();
+        if (rc == SQLITE_OK) rc = Prepare();
         if (rc != SQLITE_OK) {
             Log::Error("[Prefs] Cannot open preferences file '" + m_path.string() + "' to save (" + LastError() + ").");
             Close();

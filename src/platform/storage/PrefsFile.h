@@ -30,12 +30,15 @@ public:
     PrefsFile& operator=(const PrefsFile&) = delete;
 
     /// Opens (creating the file and its folder) and reads every entry. A file that
-    /// is not a readable store is renamed "<name>.corrupt-<UTC time>" and an empty
-    /// store takes its place. Empty when the file cannot be used at all (logged).
+    /// SQLite finds damaged, an empty one and one without our table are renamed
+    /// "<name>.corrupt-<UTC time>" (logged) and an empty store takes its place.
+    /// Any other failure (full disk, I/O, open, lock) keeps the file as it is and
+    /// gives no entries (logged).
     Entries Load();
 
     /// Writes in one transaction: every entry is removed first when `clearFirst`,
-    /// then the changes apply in order. False (logged, file unchanged) on failure.
+    /// then the changes apply in order. False (logged, file unchanged) on failure,
+    /// and also while the file holds entries that Load could not read.
     bool Commit(bool clearFirst, const std::vector<Change>& changes);
 
     const std::filesystem::path& Path() const { return m_path; }
@@ -44,7 +47,13 @@ public:
 
 private:
     int Open();
+    /// SQLITE_OK when the file holds our table or no table at all while new.
+    int CheckOurs(bool existed);
+    /// The write-ahead log, syncing and our table.
+    int Prepare();
     int ReadAll(Entries& out);
+    /// Whether Commit may write: not while the file keeps entries unread since Load.
+    bool MayWrite();
     void Close();
     bool MoveAside();
     std::string LastError() const;
@@ -52,6 +61,9 @@ private:
     std::filesystem::path m_path;
     std::filesystem::path m_movedAside;
     int m_busyTimeoutMs;
+    std::string m_notOurs;      ///< why the last check found no store of ours
+    bool m_keptUnread = false;  ///< Load failed and left the file in place
+    bool m_unreadLogged = false;
     sqlite3* m_db = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/storage/Settings.h"
 
 #include "platform/Log.h"
+#include "platform/text/OutsideText.h"
 
 #include <cmath>
 #include <fstream>
@@ -39,14 +40,14 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
 }
 
 bool Settings::LoadText(std::string_view text, std::string_view origin) {
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("[Settings] '" + std::string(origin) + "' is not valid JSON (" + e.what() +
-                   "); keeping the defaults.");
+    // The error names a place, never the parser's excerpt: the text holds keys.
+    std::string error;
+    std::optional<nlohmann::json> read = ParseOutsideJson(text, /*ignoreComments=*/true, &error);
+    if (!read) {
+        Log::Error("[Settings] '" + std::string(origin) + "' is " + error + "; keeping the defaults.");
         return false;
     }
+    nlohmann::json parsed = std::move(*read);
     if (!parsed.is_object()) {
         Log::Error("[Settings] '" + std::string(origin) + "' must hold a JSON object; keeping the defaults.");
         return false;
@@ -69,8 +70,10 @@ const nlohmann::json* Settings::Find(std::string_view path) const {
 }
 
 void Settings::TypeError(std::string_view path, const char* wanted) const {
-    Log::Warning("[Settings] '" + std::string(path) + "' is " + Find(path)->dump() + ", not " + wanted +
-                 "; using the default.");
+    // Keys and credentials are never shown, not even when they are of the wrong type.
+    std::string shown = path.starts_with("keys.") ? std::string("of type ") + Find(path)->type_name()
+                                                  : Find(path)->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Log::Warning("[Settings] '" + std::string(path) + "' is " + shown + ", not " + wanted + "; using the default.");
 }
 
 bool Settings::Has(std::string_view path) const { return Find(path) != nullptr; }

@@ -3,6 +3,9 @@
 // stand-in's behaviour), read from the JSON file given by `--settings FILE`.
 // Values are addressed by dotted paths into nested objects ("server.sdkBase");
 // a missing value, or one of another type, gives the caller's default.
+// Neither the value of a "keys.*" setting nor the parser's excerpt of a
+// malformed file ever reaches the log; nesting deeper than kMaxTextNesting
+// is refused.
 #include <filesystem>
 #include <string>
 #include <string_view>

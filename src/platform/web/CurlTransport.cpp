@@ -32,6 +32,15 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Extra headers carry keys and authorisation, a form may carry a password,
+// and an address may name a user.
+bool CarriesSecrets(const WebCall& call) {
+    if (!call.headers.empty() || call.method == WebMethod::Post) return true;
+    std::string_view url = call.url;
+    if (size_t sep = url.find("://"); sep != std::string_view::npos) url.remove_prefix(sep + 3);
+    return url.substr(0, url.find_first_of("/?#")).find('@') != std::string_view::npos;
+}
+
 // A header with an empty value needs curl's "Name;" form, or curl drops it.
 std::string HeaderLine(const WebPair& h) {
     if (h.second.empty()) return h.first + ";";
@@ -81,9 +90,18 @@ void CurlTransport::Start(const WebCall& call, std::shared_ptr<WebRequestState> 
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // curl hands our own headers to any host a redirect names, and a 302
+    // turns a POST into a GET: a request with a key or credentials follows
+    // none. Others follow a few hops, never from https down to http.
+    if (CarriesSecrets(t->call)) {
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        bool secure = t->call.url.size() >= 8 && (t->call.url.compare(0, 8, "https://") == 0 ||
+                                                   t->call.url.compare(0, 8, "HTTPS://") == 0);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+    }
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
@@ -151,7 +169,12 @@ std::vector<CurlTransport::Finished> CurlTransport::Poll() {
                 r.error = "reply larger than " + std::to_string(t->maxReply) + " bytes";
             } else if (code != CURLE_OK) {
                 r.error = t->errors[0] ? std::string(t->errors) : std::string(curl_easy_strerror(code));
-                if (code == CURLE_UNSUPPORTED_PROTOCOL) r.error += " (only http and https are allowed)";
+                if (code == CURLE_UNSUPPORTED_PROTOCOL)
+                    r.error += " (only http and https are allowed, and no redirect from https to http)";
+            } else if (r.status >= 300 && r.status <= 399) {
+                // A redirect we did not follow is no answer: its body is never the reply.
+                r.error = "HTTP " + std::to_string(r.status) + " redirect not followed";
+                t->reply.clear();
             }
             r.body = std::move(t->reply);
             out.push_back({t->state, std::move(t->call), std::move(r)});

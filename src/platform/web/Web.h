@@ -7,6 +7,9 @@
 // - an address without a scheme (an empty server base from the settings plus
 //   a path) fails at once with the error "offline": the game plays offline;
 // - any scheme but http and https fails at once with a clear error;
+// - a request with extra headers, a POST or an address with a user name
+//   follows no redirect (a 3xx fails); others follow at most 3 hops, to the
+//   same scheme or from http up to https;
 // - limits come from the settings "web.connectTimeoutMs", "web.timeoutMs" and
 //   "web.maxReplyBytes", read at each request.
 // Logs name the method, host and path, and the status; never header values or

@@ -1,12 +1,40 @@
 #include "platform/xml/XmlNode.h"
 
+#include "platform/text/OutsideText.h"
+
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace eng {
 namespace {
 
+// Element depth of the tree under `root` (root = 1), walked without recursion;
+// stops counting once past `cap`.
+int ElementDepth(const pugi::xml_node& root, int cap) {
+    int depth = 1, deepest = 1;
+    pugi::xml_node n = root.first_child();
+    while (n && n != root) {
+        if (n.type() == pugi::node_element) {
+            deepest = std::max(deepest, depth + 1);
+            if (deepest > cap) return deepest;
+            if (n.first_child()) {
+                ++depth;
+                n = n.first_child();
+                continue;
+            }
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            if (n.type() == pugi::node_element && n != root) --depth;
+        }
+        if (n != root) n = n.next_sibling();
+    }
+    return deepest;
+}
+
+// Recursive, but only ever over a tree whose depth ElementDepth has capped.
 XmlNode FromPugi(const pugi::xml_node& n) {
     XmlNode out(n.name());
     for (pugi::xml_node c : n.children()) {
@@ -48,6 +76,10 @@ std::optional<XmlNode> XmlNode::Parse(std::string_view text, std::string* error)
     pugi::xml_node root = doc.document_element();
     if (!root) {
         if (error) *error = "no root element";
+        return std::nullopt;
+    }
+    if (ElementDepth(root, kMaxTextNesting) > kMaxTextNesting) {
+        if (error) *error = "elements nested deeper than " + std::to_string(kMaxTextNesting) + " levels";
         return std::nullopt;
     }
     return FromPugi(root);

@@ -22,7 +22,8 @@ public:
     /// First child element of that name, or null.
     const XmlNode* Child(std::string_view childName) const;
 
-    /// The document's root element; none with `error` filled when the text is not well-formed XML.
+    /// The document's root element; none with `error` filled when the text is not
+    /// well-formed XML or nests elements deeper than kMaxTextNesting.
     static std::optional<XmlNode> Parse(std::string_view text, std::string* error = nullptr);
     /// Indented document; `declaration` puts an XML declaration line first.
     std::string Write(bool declaration) const;

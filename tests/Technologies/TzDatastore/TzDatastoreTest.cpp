@@ -220,6 +220,61 @@ TEST_F(StoredTextTest, IndexValuesOutOfRangeAreRepairedOnLoad) {
     EXPECT_TRUE(log.Contains("[TzDatastore] GameDb: GameLevel 250 out of range, set to 89"));
 }
 
+TEST_F(StoredTextTest, ADeeplyNestedRecordIsKeptAsideNotRecursedInto) {
+    const std::string deep = "{\"levelList\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    Store("GameDb", deep);
+    eng::LogCapture log;
+    StartHost();
+    EXPECT_EQ(TechMgr::Datastore()->GameDb().UnlockedLevel, 0);
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+    EXPECT_EQ(OnDisk("GameDb.unreadable"), deep) << "kept for a look by hand";
+}
+
+TEST_F(StoredTextTest, OverlongListsAreCutOnLoadTheAttemptListsOldestFirst) {
+    std::string levels, retries;
+    for (int i = 0; i < 5000; ++i) levels += std::string(i ? "," : "") + "{\"levelNumber\":" + std::to_string(i) + "}";
+    std::string counts = "0";
+    for (int i = 1; i < 25; ++i) counts += ",0";
+    for (size_t i = 0; i < GameDb::MaxSessionRecords + 500; ++i)
+        retries += std::string(i ? "," : "") + "{\"retryNumber\":" + std::to_string(i) + "}";
+    Store("GameDb", "{\"preGame\":false,\"levelList\":[" + levels + "],\"retrySessionList\":[" + retries +
+                        "],\"sharePostCard\":[1,2,3,4,5,6,7,8,9,10,11,12],\"createBossCount\":[" + counts +
+                        "],\"LevelUpPoint\":[[1],[2],[3],[4],[5]]}");
+    eng::LogCapture log;
+    StartHost();
+    GameDb& db = TechMgr::Datastore()->GameDb();
+    EXPECT_EQ(db.levelList.size(), 90u);
+    EXPECT_EQ(db.levelList[89].levelNumber, 89);
+    ASSERT_EQ(db.retrySessionList.size(), GameDb::MaxSessionRecords);
+    EXPECT_EQ(db.retrySessionList.front().retryNumber, 500) << "the oldest attempts go first";
+    EXPECT_EQ(db.retrySessionList.back().retryNumber, static_cast<int>(GameDb::MaxSessionRecords) + 499);
+    EXPECT_EQ(db.sharePostCard, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(db.createBossCount.size(), static_cast<size_t>(GameDb::EndlessPatternSlots));
+    EXPECT_EQ(db.LevelUpPoint.size(), 3u);
+    EXPECT_TRUE(log.Contains("[TzDatastore] GameDb: levelList had 5000 records, cut to 90"));
+    EXPECT_TRUE(log.Contains("retrySessionList had 2500 entries, the oldest dropped to keep 2000"));
+
+    TechMgr::SaveAllNow();
+    nlohmann::json saved = nlohmann::json::parse(OnDisk("GameDb"));
+    EXPECT_EQ(saved["levelList"].size(), 90u) << "the next save writes the cut lists";
+    EXPECT_EQ(saved["retrySessionList"].size(), GameDb::MaxSessionRecords);
+}
+
+TEST_F(StoredTextTest, StatsValuesBeyondWhatTheClockHoldsAreHeldAtTheEdge) {
+    Store("TzStatsDb", R"({"appTimeInSeconds":1e300,"dateTimeFirstActive":"1013-05-06T07:08:09Z",
+                          "dateTimeLastActive":"9999-12-31T23:59:59Z","numOfSessions":4})");
+    eng::LogCapture log;
+    StartHost();
+    TzStatsDb& db = *TechMgr::Datastore()->GetModel<TzStatsDb>();
+    EXPECT_EQ(db.appTimeInSeconds, TzStatsDb::MaxAppTimeInSeconds);
+    EXPECT_GE(db.accumAppTimeInMinutes(), 0);
+    EXPECT_EQ(modelcodec::TimeText(db.dateTimeFirstActive), "1678-01-01T00:00:00Z") << "not wrapped to 2183";
+    EXPECT_EQ(modelcodec::TimeText(db.dateTimeLastActive), "2261-12-31T23:59:59Z");
+    EXPECT_EQ(db.numOfSessions, 5) << "the rest of the record still reads (and the start counts)";
+    EXPECT_TRUE(log.Contains("appTimeInSeconds 1e+300 out of range"));
+    EXPECT_TRUE(log.Contains("is outside the years 1678 to 2261"));
+}
+
 TEST_F(StoredTextTest, AStoredRecordWithUnknownAndMissingMembersLoads) {
     Store("GameDb", R"({"UnlockedLevel":41,"retiredField":[1,2],"endlessGiftRate":0.55})");
     eng::LogCapture log;

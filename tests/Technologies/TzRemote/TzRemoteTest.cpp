@@ -87,6 +87,24 @@ TEST_F(TzRemoteTest, TheIntervalComesFromTheStoredCopyOrIsZeroInDevMode) {
     EXPECT_TRUE(TechMgr::Remote()->IsDownloadDue());
 }
 
+// 2,100,000 hours once overflowed "written + hours" into "refresh at every start".
+TEST_F(TzRemoteTest, AHugeStoredIntervalIsHeldToAYearNotWrappedAround) {
+    struct Row { const char* hours; int taken; };
+    const Row rows[] = {{"2100000", RemoteConfig::MaxHours}, {"2147483647", RemoteConfig::MaxHours}, {"-7", 4}};
+    for (const Row& r : rows) {
+        Store(std::string("<RemoteConfig><TzRemoteConfigRefreshRateInHours>") + r.hours +
+              "</TzRemoteConfigRefreshRateInHours></RemoteConfig>");
+        TzKey::EnableAllTech = false;
+        eng::LogCapture log;
+        StartHost();
+        EXPECT_EQ(TechMgr::Remote()->DownloadConfigOnlyAfterXHours(), r.taken) << r.hours;
+        EXPECT_TRUE(log.Contains("values held to their limits")) << r.hours;
+        FileAge(std::chrono::hours(5));
+        EXPECT_EQ(TechMgr::Remote()->IsDownloadDue(), r.taken < 5) << r.hours;
+        Singleton<TechMgr>::ResetForNewWorld();
+    }
+}
+
 TEST_F(TzRemoteTest, ADamagedFileGivesTheDefaultsAndStaysAsItWas) {
     Store("<RemoteConfig><ConfigVersion>x</ConfigVersion></RemoteConfig>");
     auto stamp = fs::last_write_time(ConfigPath());

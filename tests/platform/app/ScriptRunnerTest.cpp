@@ -51,6 +51,10 @@ TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
         {"frames -2", "frames needs a whole number"},
         {"down 1 2 12", "finger must be 0..9"},
         {"tap x 2", "coordinates must be numbers"},
+        {"wait 1\nkey NOPE", "script line 2: unknown key \"NOPE\""},
+        // Blanks the stream splits at but the tail cut once did not know.
+        {"wait 1\nexpect a\v", "script line 2: wrong number of arguments"},
+        {"expect\ra\r\r", "script line 1: wrong number of arguments"},
     };
     for (const auto& r : rows) {
         std::string err;
@@ -59,6 +63,7 @@ TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
     }
     std::string err;
     EXPECT_TRUE(ScriptRunner::Parse("# comment\n\n  wait 0.5\r\nquit\n", err)) << err;
+    EXPECT_TRUE(ScriptRunner::Parse("key Escape\nkey space\nkey B\n", err)) << err;
 }
 
 TEST(ScriptRunner, TapTakesTwoFramesAndWaitsUseGameTime) {
@@ -91,6 +96,10 @@ TEST(ScriptRunner, ExpectComparesDumpValues) {
         {"expect list.7 3", false},
         {"expect list [1,2,3]", true},
         {"expect Missing.key 1", false},
+        // Form feeds, vertical tabs and inner carriage returns are blanks like any other.
+        {"expect list.2\f3", true},
+        {"expect\vlist.2\r3", true},
+        {"expect\f/Canvas/Play:text\vPLAY", true},
     };
     for (const auto& row : rows) {
         FakeHost h;

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -141,6 +142,26 @@ TEST_F(FilesTest, WriteReplacesByRenameAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadRaw(m_dir / "old-link"), "old");
     EXPECT_EQ(Files::ReadText("/CrossSell/TzCrossSellConfig.xml"), "new");
     EXPECT_EQ(Files::ListFolder("/CrossSell"), (std::vector<std::string>{"TzCrossSellConfig.xml"}));
+}
+
+TEST_F(FilesTest, TemporaryFilesOfEndedWritesAreRemovedAtStart) {
+    // A process id that is not running: the highest one the kernel would give is above any live one here.
+    const std::string gone = "4194303";
+    const std::string live = std::to_string(::getpid());
+    fs::path data = m_dir / "data";
+    fs::create_directories(data / "TzRemote");
+    struct Row { fs::path file; bool removed; };
+    const Row rows[] = {
+        {data / "TzRemote" / ("RemoteConfig.xml.tmp-" + gone + "-0"), true},
+        {data / ("Screenshot.png.tmp-" + gone + "-12"), true},
+        {data / "TzRemote" / ("RemoteConfig.xml.tmp-" + live + "-3"), false}, // a write in flight
+        {data / "TzRemote" / "RemoteConfig.xml", false},
+        {data / "notes.tmp-later", false},                                       // not a name we make
+        {data / ".tmp-1-1", false},
+    };
+    for (const Row& r : rows) std::ofstream(r.file) << "x";
+    ASSERT_TRUE(Files::SetPersistentDataPath(data));
+    for (const Row& r : rows) EXPECT_EQ(fs::exists(r.file), !r.removed) << r.file;
 }
 
 TEST_F(FilesTest, FailedWriteKeepsWhatWasThereAndCleansUp) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace eng {
@@ -15,6 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Entries = PrefsFile::Entries;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 class PrefsFileTest : public ::testing::Test {
 protected:
@@ -149,12 +155,91 @@ TEST_F(PrefsFileTest, ForeignTableLayoutIsMovedAside) {
     EXPECT_TRUE(file.Commit(false, {{"k", "v"}}));
 }
 
-TEST_F(PrefsFileTest, EmptyFileIsAnEmptyStoreNotDamage) {
-    WriteRaw("");
+// Files that would once start an empty store without a word: each is kept aside, with its reason.
+TEST(PrefsFileKinds, FilesWithoutOurStoreAreMovedAsideWithTheReason) {
+    auto raw = [](const fs::path& f, std::string_view bytes) { std::ofstream(f, std::ios::binary) << bytes; };
+    auto sql = [](const fs::path& f, const char* text) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Row { const char* name; std::function<void(const fs::path&)> make; const char* reason; };
+    const Row rows[] = {
+        {"zero bytes", [&](const fs::path& f) { raw(f, ""); }, "it is empty (0 bytes)"},
+        {"all zero", [&](const fs::path& f) { raw(f, std::string(8192, '\0')); }, "file is not a database"},
+        {"only a foreign table", [&](const fs::path& f) { sql(f, "CREATE TABLE scores (n INTEGER); INSERT INTO scores VALUES (24)"); },
+         "it holds only other tables (scores)"},
+        {"a database with no tables", [&](const fs::path& f) { sql(f, "PRAGMA user_version = 7"); }, "it holds no tables"},
+        {"a store cut short", [&](const fs::path& f) {
+             {
+                 PrefsFile full(f, 1000);
+                 full.Load();
+                 std::vector<PrefsFile::Change> changes;
+                 for (int i = 0; i < 300; ++i) changes.push_back({"key" + std::to_string(i), std::string(100, 'v')});
+                 ASSERT_TRUE(full.Commit(false, changes));
+             }
+             fs::resize_file(f, 3 * 4096 + 100);
+         }, "database disk image is malformed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        fs::path file = dir / "prefs.sqlite3";
+        row.make(file);
+        std::string before = ReadAll(file);
+        LogCapture log;
+        PrefsFile prefs(file, 1000);
+        EXPECT_TRUE(prefs.Load().empty());
+        ASSERT_FALSE(prefs.MovedAside().empty());
+        EXPECT_TRUE(ReadAll(prefs.MovedAside()) == before) << "the file was changed on its way aside";
+        EXPECT_TRUE(log.Contains("is unreadable (" + std::string(row.reason) + ")"))
+            << (log.Lines().empty() ? "no log line" : log.Lines().back());
+        EXPECT_TRUE(prefs.Commit(false, {{"k", "v"}}));
+        EXPECT_EQ(PrefsFile(file, 1000).Load(), (Entries{{"k", "v"}}));
+    }
+}
+
+// SQLite cannot make its log file beside the store (as on a full
+// disk): the store is healthy, so it stays, and nothing writes over it.
+TEST_F(PrefsFileTest, AnOpenErrorKeepsTheFileAndItsEntries) {
+    {
+        PrefsFile file(FilePath(), 1000);
+        file.Load();
+        ASSERT_TRUE(file.Commit(false, {{"GameDb", "{\"GameLevel\":24}"}}));
+    }
+    fs::path shm = FilePath().string() + "-wal";
+    fs::remove(shm);
+    fs::create_directory(shm);
+    {
+        LogCapture log;
+        PrefsFile file(FilePath(), 1000);
+        EXPECT_TRUE(file.Load().empty());
+        EXPECT_TRUE(MovedAsideFiles().empty());
+        EXPECT_TRUE(log.Contains("the file is kept as it is")) << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_FALSE(file.Commit(false, {{"GameDb", "{\"GameLevel\":0}"}}));
+
+        // Space is back, but this run never read the file: its entries win over the run's.
+        fs::remove(shm);
+        log.Clear();
+        EXPECT_FALSE(file.Commit(false, {{"GameDb", "{\"GameLevel\":0}"}}));
+        EXPECT_TRUE(log.Contains("holds 1 entries this run could not read at start"));
+    }
+    EXPECT_EQ(Reload(), (Entries{{"GameDb", "{\"GameLevel\":24}"}}));
+}
+
+// A store that never held an entry may be written once it opens again.
+TEST_F(PrefsFileTest, AnOpenErrorOnAnEmptyStoreWritesOnceItOpens) {
+    PrefsFile(FilePath(), 1000).Load();
+    fs::path shm = FilePath().string() + "-wal";
+    fs::remove(shm);
+    fs::create_directory(shm);
     PrefsFile file(FilePath(), 1000);
     EXPECT_TRUE(file.Load().empty());
-    EXPECT_TRUE(MovedAsideFiles().empty());
+    EXPECT_FALSE(file.Commit(false, {{"k", "v"}}));
+    fs::remove(shm);
     EXPECT_TRUE(file.Commit(false, {{"k", "v"}}));
+    EXPECT_EQ(Reload(), (Entries{{"k", "v"}}));
 }
 
 TEST_F(PrefsFileTest, MissingFolderIsCreated) {
@@ -223,6 +308,49 @@ TEST_F(PrefsFileTest, CommitWaitsOutABriefLock) {
     release.join();
     EXPECT_TRUE(committed);
     EXPECT_EQ(Reload(), (Entries{{"k", "v"}}));
+}
+
+} // namespace
+} // namespace eng
+
+namespace eng {
+namespace {
+
+// A real full disk: a small memory file system, filled up. Needs the right to
+// mount (root); skipped elsewhere, the log-file test above covers the logic.
+TEST(PrefsFileFullDisk, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
+    test::TempDir dir;
+    fs::path mount = dir / "disk";
+    fs::create_directory(mount);
+    std::string cmd = "mount -t tmpfs -o size=256k tmpfs '" + mount.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+    } unmount{mount};
+
+    fs::path file = mount / "prefs.sqlite3";
+    {
+        PrefsFile prefs(file, 1000);
+        prefs.Load();
+        ASSERT_TRUE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":24}"}}));
+    }
+    fs::path filler = mount / "filler";
+    {
+        std::ofstream out(filler, std::ios::binary);
+        std::string block(4096, 'x');
+        while (out.write(block.data(), block.size()) && fs::file_size(filler) < (1u << 20)) out.flush();
+    }
+    {
+        LogCapture log;
+        PrefsFile prefs(file, 1000);
+        EXPECT_TRUE(prefs.Load().empty());
+        EXPECT_TRUE(prefs.MovedAside().empty());
+        EXPECT_TRUE(log.Contains("the file is kept as it is"));
+        EXPECT_FALSE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":0}"}}));
+    }
+    fs::remove(filler);
+    EXPECT_EQ(PrefsFile(file, 1000).Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":24}"}}));
 }
 
 } // namespace

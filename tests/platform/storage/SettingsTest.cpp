@@ -95,6 +95,33 @@ TEST(Settings, BadFilesKeepTheCurrentValues) {
     }
 }
 
+// Keys and credentials never reach the log: neither as a value of the wrong
+// type nor inside the parser's excerpt of a malformed file.
+TEST(Settings, SecretsAreNeverLogged) {
+    const std::string secret = "SECRET-api-0042";
+    struct Row { std::string text; const char* read; const char* logged; };
+    const Row rows[] = {
+        {"{\"keys\": {\"sdkApiKey\": [\"" + secret + "\"]}}", "keys.sdkApiKey", "is of type array, not a string"},
+        {"{\"keys\": {\"sdkApiKey\": {\"v\": \"" + secret + "\"}}}", "keys.sdkApiKey", "is of type object"},
+        {"{\"keys\": {\"sdkApiKey\": \"" + secret + "\" \"geoipUserId\": 1}}", nullptr, "is not valid JSON at byte"},
+        {"{\"keys\": {\"sdkApiKey\": \"" + secret + "\\u00zz\"}}", nullptr, "is not valid JSON at byte"},
+        {std::string(40, '[') + "\"" + secret + "\"" + std::string(40, ']'), nullptr, "nested deeper than"},
+    };
+    for (const Row& r : rows) {
+        LogCapture log;
+        Settings s;
+        bool loaded = s.LoadText(r.text, "settings.json");
+        if (r.read) {
+            ASSERT_TRUE(loaded) << r.text;
+            EXPECT_EQ(s.GetString(r.read, "def"), "def");
+        } else {
+            EXPECT_FALSE(loaded) << r.text;
+        }
+        EXPECT_TRUE(log.Contains(r.logged)) << (log.Lines().empty() ? "no log line" : log.Lines().back());
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+    }
+}
+
 TEST(Settings, LoadingAFileReplacesEarlierValues) {
     test::TempDir dir;
     std::ofstream(dir / "settings.json") << kSample;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <thread>
 
@@ -125,18 +127,47 @@ TEST_F(HttpFixture, ReplySizeCapIsInclusive) {
     EXPECT_EQ(b.error, "reply larger than 1000 bytes");
 }
 
-TEST_F(HttpFixture, RedirectsStayOnHttp) {
-    server.Script("/old", {.status = 302, .headers = {{"Location", "/geoip/v2.1/country/me"}}});
-    server.Script("/sneaky", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
-    WebRequest follow = Web::Get(base + "/old", {Web::BasicAuth("1", "2")});
-    const WebResult& ok = Await(follow);
-    EXPECT_TRUE(ok.IsOk()) << ok.error;
-    EXPECT_NE(ok.body.find("Germany"), std::string::npos);
-    WebRequest sneaky = Web::Get(base + "/sneaky");
-    const WebResult& refused = Await(sneaky);
-    EXPECT_FALSE(refused.IsOk());
-    EXPECT_NE(refused.error.find("only http and https"), std::string::npos) << refused.error;
-    EXPECT_EQ(refused.body.find("root:"), std::string::npos);
+TEST_F(HttpFixture, RedirectsStayOnHttpAndNeverCarryCredentials) {
+    struct Row {
+        const char* name;
+        std::function<WebRequest()> start;
+        const char* error; ///< empty: followed to "/target"
+        size_t targetHits;
+    };
+    const std::vector<Row> rows = {
+        {"a plain GET follows", [&] { return Web::Get(base + "/old"); }, "", 1},
+        {"basic authorisation follows none", [&] { return Web::Get(base + "/old", {Web::BasicAuth("1", "2")}); },
+         "HTTP 302 redirect not followed", 0},
+        {"a key header follows none", [&] { return Web::Get(base + "/old", {{"api_key", "k"}}); },
+         "HTTP 302 redirect not followed", 0},
+        {"a user in the address follows none",
+         [&] { return Web::Get("http://user:pw@" + base.substr(7) + "/old"); }, "HTTP 302 redirect not followed", 0},
+        {"a form POST follows none", [&] { return Web::PostForm(base + "/old", {{"a", "b"}}); },
+         "HTTP 302 redirect not followed", 0},
+        {"a file address is refused", [&] { return Web::Get(base + "/sneaky"); }, "only http and https", 0},
+        {"four hops are too many", [&] { return Web::Get(base + "/hop1"); }, "redirect", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.Reset();
+        server.Script("/old", {.status = 302, .headers = {{"Location", "/target"}}});
+        server.Script("/target", {.body = "moved here"});
+        server.Script("/sneaky", {.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+        for (int i = 1; i <= 4; ++i)
+            server.Script("/hop" + std::to_string(i),
+                          {.status = 302, .headers = {{"Location", i < 4 ? "/hop" + std::to_string(i + 1) : "/target"}}});
+        WebRequest req = row.start();
+        const WebResult& r = Await(req);
+        if (*row.error == '\0') {
+            EXPECT_TRUE(r.IsOk()) << r.error;
+            EXPECT_EQ(r.body, "moved here");
+        } else {
+            EXPECT_FALSE(r.IsOk());
+            EXPECT_NE(r.error.find(row.error), std::string::npos) << r.error;
+            EXPECT_EQ(r.body.find("root:"), std::string::npos);
+        }
+        EXPECT_EQ(server.Requests("/target").size(), row.targetHits);
+    }
 }
 
 TEST_F(HttpFixture, OfflineDefaultTouchesNoSocket) {
