@@ -54,8 +54,9 @@ TEST(EffectsShot, OptionsBoardOverABlurredLevel) {
     auto sharp = s.game.DataDir() / "sharp.png";
     ASSERT_TRUE(s.game.app().Screenshot(sharp.string()));
     ASSERT_NE(OptionBoard::instance, nullptr);
-    OptionBoard::instance->OpenBoard();
+    s.game.app().ScriptBack(); // the back key in a level opens the options board
     s.game.Seconds(1.0f);
+    ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard);
     EXPECT_EQ(Bland::downSample, 3);
     EXPECT_EQ(Bland::iteration, 3);
     Shot(s, "options_board_blurred.png");

@@ -1,11 +1,13 @@
 #pragma once
-// The game booted in-process for the overlay tests, past the home screen onto
-// the map: the canvas, the hub view and the saved game at hand, stepped on the
-// fixed clock.
+// The game booted in-process for the overlay tests and taken, as a player
+// goes, past the home screen onto the map: the canvas, the hub view and the
+// saved game at hand, stepped on the fixed clock.
 #include "core/GameScene.h"
 #include "platform/scene/GameObject.h"
 #include "play/PlayDb.h"
 #include "support/GameHarness.h"
+#include "support/SavedGame.h"
+#include "support/TempDir.h"
 #include "ui/NoBlurCanvus.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +25,29 @@ class PanelScene : public ::testing::Test {
 protected:
     void SetUp() override {
         g = std::make_unique<eng::test::GameHarness>();
-        // The game starts on the home screen, whose intro holds the input
-        // lock for about 0.7 s; the overlays open over the map, so leave home.
+        PastIntro();
+        LeaveHome();
+    }
+    /// Boots again, on `save` placed in a fresh data folder before the boot,
+    /// and waits out home's intro; the game is still on the home screen.
+    void BootOn(const GameDb& save) {
+        g.reset();
+        data = std::make_unique<eng::test::TempDir>();
+        eng::test::PlaceSavedGame(data->Path(), save);
+        g = std::make_unique<eng::test::GameHarness>(data->Path());
+        PastIntro();
+    }
+    /// The home screen's intro holds the input lock for about 0.7 s.
+    void PastIntro() {
         g->Seconds(1.2f);
         canvas = NoBlurCanvus::instance;
         ASSERT_NE(canvas, nullptr);
         ASSERT_NE(GameScene::instance, nullptr);
         ASSERT_FALSE(GameScene::changing);
-        canvas->CloseHome();
+    }
+    /// The overlays open over the map: a press on home's tap text, then until the map has settled.
+    void LeaveHome() {
+        ASSERT_TRUE(g->Press("/NoBlurCanvus/Home/TapToStart"));
         ASSERT_TRUE(UntilUnlocked());
         ASSERT_EQ(Now(), Status::Map);
     }
@@ -55,6 +72,7 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
     }
 
+    std::unique_ptr<eng::test::TempDir> data;
     std::unique_ptr<eng::test::GameHarness> g;
     NoBlurCanvus* canvas = nullptr;
 };
