@@ -4,7 +4,11 @@
 // saved game at hand, stepped on the fixed clock.
 #include "core/GameScene.h"
 #include "platform/scene/GameObject.h"
+#include "levels/Tuner.h"
+#include "play/AutoPlayer.h"
+#include "play/CreateLevel.h"
 #include "play/PlayDb.h"
+#include "ui/MapGroup.h"
 #include "support/GameHarness.h"
 #include "support/SavedGame.h"
 #include "support/TempDir.h"
@@ -28,15 +32,18 @@ protected:
         PastIntro();
         LeaveHome();
     }
-    /// Boots again, on `save` placed in a fresh data folder before the boot,
-    /// and waits out home's intro; the game is still on the home screen.
-    void BootOn(const GameDb& save) {
+    /// Boots again, on `save` placed in a fresh data folder before the boot
+    /// (none: a first launch), and waits out home's intro; the game is still
+    /// on the home screen.
+    void BootOn(const GameDb* save) {
+        bot = nullptr;
         g.reset();
         data = std::make_unique<eng::test::TempDir>();
-        eng::test::PlaceSavedGame(data->Path(), save);
+        if (save) eng::test::PlaceSavedGame(data->Path(), *save);
         g = std::make_unique<eng::test::GameHarness>(data->Path());
         PastIntro();
     }
+    void BootOn(const GameDb& save) { BootOn(&save); }
     /// The home screen's intro holds the input lock for about 0.7 s.
     void PastIntro() {
         g->Seconds(1.2f);
@@ -62,6 +69,49 @@ protected:
         return !GameScene::changing;
     }
     eng::GameObject* Find(const std::string& path) { return g->world().Find(path); }
+
+    /// On the map: the arrows to the level's map, then a press on its button.
+    void PressLevel(int level) {
+        const int map = Tuner::thisButtonGroup(level);
+        for (int i = 0; i < Tuner::MapCount && Db().targetMapID != map; ++i) {
+            ASSERT_TRUE(g->Press(Db().targetMapID > map ? "/NoBlurCanvus/MapArrows/LeftButton"
+                                                        : "/NoBlurCanvus/MapArrows/RightButton"));
+            ASSERT_TRUE(UntilUnlocked());
+        }
+        ASSERT_EQ(Db().targetMapID, map);
+        g->Seconds(0.5f); // the map's buttons pop in
+        eng::GameObject* root = GameScene::instance->maps[static_cast<size_t>(map)].Get();
+        eng::GameObject* button = root->GetComponent<MapGroup>()->Buttons[static_cast<size_t>(Tuner::thisButtonNumber(level))].Get();
+        ASSERT_TRUE(g->Press(button->Path()));
+    }
+    /// In the level just entered, the bot shoots (by taps) until the level is
+    /// won or a panel opens, and is taken off before it could close one;
+    /// false when neither came within `limit` seconds of play.
+    bool PlayToTheEnd(float limit = 600) {
+        CreateLevel* flow = CreateLevel::instance;
+        for (int i = 0; i < 600 && (Now() != Status::Game || GameScene::changing); ++i) g->Frames(1);
+        if (Now() != Status::Game) return false;
+        if (!bot) bot = flow->gameObject()->AddComponent<AutoPlayer>();
+        bot->SetEnabled(true);
+        const int wins = flow->wins;
+        for (int i = 0; i < static_cast<int>(limit * 60) && flow->wins == wins && Now() != Status::JohnOrFB; ++i)
+            g->Frames(1);
+        bot->SetEnabled(false);
+        return flow->wins != wins || Now() == Status::JohnOrFB;
+    }
+    /// Steps until a panel is open, at most `limit` seconds.
+    bool UntilPanel(float limit = 10) {
+        for (int i = 0; i < static_cast<int>(limit * 60) && Now() != Status::JohnOrFB; ++i) g->Frames(1);
+        return Now() == Status::JohnOrFB;
+    }
+    /// A player's press on the open panel's close button.
+    bool ClosePanel() {
+        const int t = canvas->nowJohnType;
+        eng::GameObject* b = t <= 1 ? canvas->JohnBoard->Find("OkButton")
+                             : t == 2 ? canvas->CloseJohnButton.Get()
+                                      : canvas->FBCloseButton.Get();
+        return b && g->Press(b->Path());
+    }
     /// A screenshot kept under $TAMBLO_KEEP_SHOTS when set.
     void Shot(const std::string& name) {
         auto png = g->DataDir() / name;
@@ -73,6 +123,7 @@ protected:
     }
 
     std::unique_ptr<eng::test::TempDir> data;
+    AutoPlayer* bot = nullptr; ///< made on the first play of a boot
     std::unique_ptr<eng::test::GameHarness> g;
     NoBlurCanvus* canvas = nullptr;
 };
