@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,20 +85,23 @@ protected:
         eng::GameObject* button = root->GetComponent<MapGroup>()->Buttons[static_cast<size_t>(Tuner::thisButtonNumber(level))].Get();
         ASSERT_TRUE(g->Press(button->Path()));
     }
-    /// In the level just entered, the bot shoots (by taps) until the level is
-    /// won or a panel opens, and is taken off before it could close one;
-    /// false when neither came within `limit` seconds of play.
-    bool PlayToTheEnd(float limit = 600) {
-        CreateLevel* flow = CreateLevel::instance;
+    /// In the level just entered, the bot shoots (by taps) until `done`, and
+    /// is taken off then, before it could close a panel; false when `done`
+    /// did not come within `limit` seconds of play.
+    bool PlayUntil(const std::function<bool()>& done, float limit = 600) {
         for (int i = 0; i < 600 && (Now() != Status::Game || GameScene::changing); ++i) g->Frames(1);
         if (Now() != Status::Game) return false;
-        if (!bot) bot = flow->gameObject()->AddComponent<AutoPlayer>();
+        if (!bot) bot = CreateLevel::instance->gameObject()->AddComponent<AutoPlayer>();
         bot->SetEnabled(true);
-        const int wins = flow->wins;
-        for (int i = 0; i < static_cast<int>(limit * 60) && flow->wins == wins && Now() != Status::JohnOrFB; ++i)
-            g->Frames(1);
+        for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) g->Frames(1);
         bot->SetEnabled(false);
-        return flow->wins != wins || Now() == Status::JohnOrFB;
+        return done();
+    }
+    /// Plays until the level is won or a panel opens.
+    bool PlayToTheEnd(float limit = 600) {
+        const int wins = CreateLevel::instance->wins;
+        return PlayUntil([wins, this] { return CreateLevel::instance->wins != wins || Now() == Status::JohnOrFB; },
+                         limit);
     }
     /// Steps until a panel is open, at most `limit` seconds.
     bool UntilPanel(float limit = 10) {
