@@ -7,7 +7,6 @@
 #include "play/CreateLevel.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
-#include "platform/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameHarness.h"
 #include "support/SavedGame.h"
@@ -84,8 +83,9 @@ struct BotRun {
                 lastTries = f->tries;
                 tryFrames = 0;
             } else if (++tryFrames > 60 * 40) {
+                const int before = relaunches;
                 GiveUpTheTry();
-                if (CreateLevel::instance != f) { // a new app: its count starts again, its first try still to come
+                if (relaunches != before) { // a new app: its count starts again, its first try still to come
                     if (PlayGameDb().UnlockedLevel > level) break;
                     lastTries = CreateLevel::instance->tries;
                     return used + PlayUntilPast(level, maxTries - used);
