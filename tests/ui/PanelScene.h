@@ -4,6 +4,7 @@
 // saved game at hand, stepped on the fixed clock.
 #include "core/GameScene.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
@@ -91,7 +92,11 @@ protected:
     bool PlayUntil(const std::function<bool()>& done, float limit = 600) {
         for (int i = 0; i < 600 && (Now() != Status::Game || GameScene::changing); ++i) g->Frames(1);
         if (Now() != Status::Game) return false;
-        if (!bot) bot = CreateLevel::instance->gameObject()->AddComponent<AutoPlayer>();
+        if (!bot) { // where --autoplay puts it
+            eng::GameObject* o = g->world().CreateObject("AutoPlayer");
+            o->SetPersistent(true);
+            bot = o->AddComponent<AutoPlayer>();
+        }
         bot->SetEnabled(true);
         for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) g->Frames(1);
         bot->SetEnabled(false);
