@@ -8,6 +8,10 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTestSupport.h"
+#include "play/GlassBall.h"
+#include "support/GameHarness.h"
+#include "support/SavedGame.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +52,35 @@ TEST(EffectsShot, LevelWithADarkArea) {
     Shot(s, "dark_area.png");
 }
 
+// Entered as a player enters: home's tap text, then the second level's button
+// on the map (the furthest unlocked one of the saved game); the back key opens
+// the board.
 TEST(EffectsShot, OptionsBoardOverABlurredLevel) {
-    PlayScene s;
-    s.Enter(1);
-    s.game.Seconds(0.3f);
-    auto sharp = s.game.DataDir() / "sharp.png";
-    ASSERT_TRUE(s.game.app().Screenshot(sharp.string()));
+    eng::test::TempDir data;
+    eng::test::PlaceSavedGame(data.Path(), eng::test::PlayedUpTo(1));
+    eng::test::GameHarness game(data.Path());
+    game.Seconds(1.2f);
+    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/TapToStart"));
+    for (int i = 0; i < 600 && GameScene::changing; ++i) game.Frames(1);
+    game.Seconds(0.5f);
+    ASSERT_TRUE(game.Press("/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/Map0/ButtonGroup/Level1"));
+    // The level's entry holds the input lock until the ball rests in its glass.
+    for (int i = 0; i < 600 && (GameScene::changing || !GlassBall::instance || !GlassBall::instance->inCup); ++i)
+        game.Frames(1);
+    ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::Game);
+    game.Seconds(0.3f);
+    auto sharp = data.Path() / "sharp.png";
+    ASSERT_TRUE(game.app().Screenshot(sharp.string()));
     ASSERT_NE(OptionBoard::instance, nullptr);
-    OptionBoard::instance->OpenBoard();
-    s.game.Seconds(1.0f);
+    game.app().ScriptBack();
+    game.Seconds(1.0f);
+    ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard);
     EXPECT_EQ(Bland::downSample, 3);
     EXPECT_EQ(Bland::iteration, 3);
-    Shot(s, "options_board_blurred.png");
+    auto png = data.Path() / "options_board_blurred.png";
+    EXPECT_TRUE(game.app().Screenshot(png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    Keep(png);
 }
 
 TEST(EffectsShot, LostTryGreyed) {

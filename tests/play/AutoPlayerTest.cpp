@@ -7,51 +7,103 @@
 #include "play/CreateLevel.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
-#include "platform/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameHarness.h"
+#include "support/SavedGame.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
+
 namespace {
 
+// A data folder holding the saved game of a player who has unlocked up to `unlocked` (none at 0).
+const std::filesystem::path& WithSave(const eng::test::TempDir& data, int unlocked) {
+    if (unlocked > 0) eng::test::PlaceSavedGame(data.Path(), eng::test::PlayedUpTo(unlocked));
+    return data.Path();
+}
+
+// The game booted with the bot (--autoplay), from the home screen: it leaves
+// home, presses the furthest unlocked level on the map and plays on from there.
 struct BotRun {
-    eng::test::GameHarness game;
+    eng::test::TempDir data;
+    std::unique_ptr<eng::test::GameHarness> game;
     AutoPlayer* bot = nullptr;
-    BotRun() {
-        eng::Random::Seed(20240601);
-        bot = play::test::FlowOf(game)->AddComponent<AutoPlayer>();
+    int relaunches = 0;
+
+    explicit BotRun(int unlocked = 0) {
+        WithSave(data, unlocked);
+        Launch();
     }
-    int m_wins = 0;
-    int winsAtStart(int) const { return m_wins; }
-    /// Frames until the level index moves past `level` or the budget is spent; tries used.
+    /// Starts the app on the data folder, as a player opens it.
+    void Launch() {
+        bot = nullptr;
+        game.reset();
+        game = std::make_unique<eng::test::GameHarness>(data.Path(),
+                                                         std::vector<std::string>{"--autoplay", "--seed", "20240601"});
+        eng::GameObject* o = game->world().Find("/AutoPlayer");
+        if (!o || !(bot = o->GetComponent<AutoPlayer>())) throw std::runtime_error("no bot in an --autoplay boot");
+        // The level flow wakes when the hub view opens, as the bot leaves home.
+        for (int i = 0; i < 600 && !CreateLevel::instance; ++i) game->Frames(1);
+        if (!CreateLevel::instance) throw std::runtime_error("the bot never reached the level flow");
+    }
+    /// Cuts off a try the bot cannot finish, the way a player gives one up:
+    /// "No, thanks" on a revive offer, the level's menu button back to the
+    /// map (the bot enters the level again), or, when the input lock leaves
+    /// no way out, closing the app and opening it again.
+    void GiveUpTheTry() {
+        bot->SetEnabled(false);
+        game->Frames(3); // the bot's last tap is over
+        const auto status = GameScene::instance->SceneStatus;
+        if (status == GameScene::StayInScene::Revive && game->CanPress(kNoRevive)) game->Press(kNoRevive);
+        else if (game->CanPress(kMenuButton)) game->Press(kMenuButton);
+        else {
+            ++relaunches;
+            Launch();
+            return;
+        }
+        game->Seconds(2);
+        bot->SetEnabled(true);
+    }
+    /// Frames until the bot has won one more level or `maxTries` tries of it
+    /// are spent; the tries it took.
     int PlayUntilPast(int level, int maxTries) {
-        CreateLevel* f = CreateLevel::instance;
-        int startTries = f->tries;
+        int used = 0;
         // A try the bot cannot finish (it never sees a shot) is cut off after 40 s.
-        long frames = 0, tryFrames = 0;
-        int lastTries = f->tries;
-        while (PlayGameDb().GameLevel <= level && f->wins == winsAtStart(level) && f->tries - startTries <= maxTries) {
-            game.Frames(1);
-            ++frames;
+        long tryFrames = 0;
+        const int startWins = CreateLevel::instance->wins;
+        int lastTries = CreateLevel::instance->tries;
+        while (CreateLevel::instance->wins == startWins && used <= maxTries) {
+            game->Frames(1);
+            CreateLevel* f = CreateLevel::instance;
             if (f->tries != lastTries) {
+                used += f->tries - lastTries;
                 lastTries = f->tries;
                 tryFrames = 0;
             } else if (++tryFrames > 60 * 40) {
-                f->EnterTheLevel(level);
+                const int before = relaunches;
+                GiveUpTheTry();
+                if (relaunches != before) { // a new app: its count starts again, its first try still to come
+                    if (PlayGameDb().UnlockedLevel > level) break;
+                    lastTries = CreateLevel::instance->tries;
+                    return used + PlayUntilPast(level, maxTries - used);
+                }
                 tryFrames = 0;
             }
         }
-        m_wins = f->wins;
-        return f->tries - startTries;
+        EXPECT_GE(PlayGameDb().GameLevel, level) << "the bot played level " << level + 1;
+        return used;
     }
+    static inline const std::string kMenuButton = "/GameScene/View/UICanvas/UIObjects/MenuButton";
+    static inline const std::string kNoRevive = "/NoBlurCanvus/ReviveGroup/NoReviveButton";
 };
 
 } // namespace
 
 TEST(AutoPlayer, WinsTheFirstLevels) {
-    BotRun run;
-    PlayGameDb().UnlockedLevel = 0;
+    BotRun run; // a first launch
     for (int level = 0; level < 3; ++level) {
         int tries = run.PlayUntilPast(level, 30);
         EXPECT_LE(tries, 30) << "level " << level + 1;
@@ -59,7 +111,8 @@ TEST(AutoPlayer, WinsTheFirstLevels) {
 }
 
 // Every level can be won by timing: the bot, on a fixed seed, wins each level of a map within a
-// bounded number of tries. One case per map so the maps run side by side.
+// bounded number of tries. One case per map so the maps run side by side, each from a saved game
+// that has the map's first level as the furthest unlocked one.
 class AutoPlayerMap : public testing::TestWithParam<int> {};
 
 TEST_P(AutoPlayerMap, WinsEveryLevel) {
@@ -67,13 +120,16 @@ TEST_P(AutoPlayerMap, WinsEveryLevel) {
     const int map = GetParam();
     const int first = map == 0 ? 0 : Tuner::DefaultBossPlace[static_cast<size_t>(map - 1)] + 1;
     const int last = Tuner::DefaultBossPlace[static_cast<size_t>(map)];
-    BotRun run;
+    BotRun run(first);
     for (int level = first; level <= last; ++level) {
-        PlayGameDb().UnlockedLevel = level;
-        CreateLevel::instance->EnterTheLevel(level);
         int tries = run.PlayUntilPast(level, kMaxTries);
         EXPECT_LE(tries, kMaxTries) << "level " << level + 1 << " not won";
+        if (tries > kMaxTries) break; // the bot stays on it: the later levels stay locked
     }
+    // No input leaves a try whose ball never comes down while the lock is
+    // on: the app is closed and opened again. Kept in the test's record.
+    RecordProperty("relaunches", run.relaunches);
+    if (run.relaunches > 0) std::cout << "map " << map + 1 << ": " << run.relaunches << " tries left only by closing the app\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount),

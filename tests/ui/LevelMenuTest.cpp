@@ -66,16 +66,18 @@ TEST(LevelMenuSwipe, TouchThatBeganWhileLockedIsNoSwipe) {
     MapScreen s(15);
     s.OnMap();
     Vec2 a = s.Middle();
-    GameScene::changing = true;
+    s.Arrow(0); // 2 -> 1: the change holds the lock for 0.3 s
+    ASSERT_TRUE(GameScene::changing);
     s.Touch(0, ScriptHost::Touch::Down, a);
     s.g().Frames(1);
-    GameScene::changing = false;
+    for (int i = 0; i < 60 && GameScene::changing; ++i) s.g().Frames(1);
+    ASSERT_FALSE(GameScene::changing);
     s.Touch(0, ScriptHost::Touch::Move, {a.x - 300, a.y});
     s.g().Frames(1);
     s.Touch(0, ScriptHost::Touch::Up, {a.x - 600, a.y});
     s.g().Frames(1);
     s.Settle();
-    EXPECT_EQ(s.db().targetMapID, 2);
+    EXPECT_EQ(s.db().targetMapID, 1) << "where the arrow took it";
     EXPECT_EQ(s.db().swapChangeMap, 0);
 }
 
@@ -132,6 +134,7 @@ TEST(LevelMenuColours, NotALevelButtonIsLoggedAndLeftAlone) {
     EXPECT_TRUE(log.Contains("is not a level button"));
 }
 
+// A unit test of CloseMap itself, fed a bare object no map holds.
 TEST(LevelMenuMaps, CloseRestoresEachObjectToItsOwnRecord) {
     MapScreen s(0);
     s.OnMap();
@@ -163,6 +166,8 @@ TEST(LevelMenuMaps, CloseRestoresEachObjectToItsOwnRecord) {
     EXPECT_FALSE(s.Find(ui::test::kMaps + "Map0")->activeSelf());
 }
 
+// A unit test of the map change: no input reaches a reopening within 0.3 s,
+// since the change's input lock lasts as long as the pending deactivation.
 TEST(LevelMenuMaps, ReopeningAMapCancelsItsPendingDeactivation) {
     MapScreen s(15);
     s.OnMap();
@@ -192,8 +197,12 @@ TEST(LevelMenuBackground, PlainColoursForMapsThreeAndSevenOnly) {
         {4, m.MapBgSprite[4], Color::White()},
     };
     for (const Row& r : rows) {
-        s.db().targetMapID = r.map;
-        m.changeBg();
+        while (s.db().targetMapID != r.map) {
+            const int was = s.db().targetMapID;
+            s.Arrow(r.map > was ? 1 : 0);
+            s.Settle();
+            ASSERT_NE(s.db().targetMapID, was) << "an arrow press towards map " << r.map;
+        }
         s.g().Seconds(0.4f);
         GameObject* shown = m.Bg1->activeSelf() && !m.Bg2->activeSelf() ? m.Bg1.Get() : m.Bg2.Get();
         ASSERT_FALSE(m.Bg1->activeSelf() && m.Bg2->activeSelf()) << r.map;
@@ -203,6 +212,8 @@ TEST(LevelMenuBackground, PlainColoursForMapsThreeAndSevenOnly) {
     }
 }
 
+// A unit test of changeBg: no input changes maps twice within 0.1 s (a change
+// holds the input lock for 0.3 s).
 TEST(LevelMenuBackground, QuickChangesKeepTheNewestBackgroundUp) {
     MapScreen s(35);
     s.OnMap();
@@ -220,6 +231,7 @@ TEST(LevelMenuBackground, QuickChangesKeepTheNewestBackgroundUp) {
     EXPECT_EQ(up->GetComponent<Image>()->color.a, 1);
 }
 
+// Unit tests of the scenery routines' own start and stop.
 TEST(LevelMenuScenery, RoutinesStartAndStopByName) {
     MapScreen s(89);
     s.OnMap();

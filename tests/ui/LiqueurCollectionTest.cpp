@@ -1,6 +1,7 @@
 #include "ui/LiqueurCollection.h"
 
 #include "PanelScene.h"
+#include "levels/Tuner.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -26,6 +27,18 @@ protected:
     std::string DotText(int i) {
         return GameScene::instance->LiqueurRedDotText[static_cast<size_t>(i)]->GetComponent<Text>()->text;
     }
+    /// A player's press on the map's collection button, and on the board's close button.
+    bool Open() { return g->Press(kButton); }
+    bool Close() { return g->Press(c->gameObject()->Path() + "/CloseButton"); }
+    /// Boots on the saved game of a player who has won the first `maps` maps, with these cocktail states.
+    void BootWithCocktails(int maps, std::vector<int> open) {
+        GameDb save = eng::test::PlayedUpTo(Tuner::DefaultBossPlace[static_cast<size_t>(maps - 1)] + 1);
+        save.LiqueurOpen = std::move(open);
+        BootOn(save);
+        c = LiqueurCollection::instance;
+        ASSERT_NE(c, nullptr);
+    }
+    static inline const std::string kButton = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/CollectionButton";
     LiqueurCollection* c = nullptr;
 };
 } // namespace
@@ -36,10 +49,10 @@ TEST_F(CollectionTest, TheBoardHidesItselfAtStart) {
 }
 
 TEST_F(CollectionTest, OpeningRevealsTheNewCocktailAndMarksItSeen) {
-    Db().LiqueurOpen = {2, 1, 0, 0, 0, 0, 0, 0, 0};
-    GameScene::instance->SceneStatus = Status::Map;
+    BootWithCocktails(2, {2, 1, 0, 0, 0, 0, 0, 0, 0});
+    LeaveHome();
     const int openings = Db().intoCollectionTime;
-    c->showLiqueurCollection();
+    ASSERT_TRUE(Open());
     EXPECT_EQ(Now(), Status::Collection);
     EXPECT_EQ(Db().intoCollectionTime, openings + 1);
     EXPECT_TRUE(Picture(0)->activeSelf());
@@ -63,15 +76,16 @@ TEST_F(CollectionTest, OpeningRevealsTheNewCocktailAndMarksItSeen) {
     EXPECT_FALSE(Dot(0)->activeSelf());
     EXPECT_FALSE(Dot(1)->activeSelf());
     // Each opening counts, even with nothing new.
-    c->closeLiqueurCollection();
+    ASSERT_TRUE(Close());
     Seconds(1);
-    c->showLiqueurCollection();
+    ASSERT_TRUE(Open());
     EXPECT_EQ(Db().intoCollectionTime, openings + 2);
 }
 
+// Leaving home counts the unseen cocktails on the map's button.
 TEST_F(CollectionTest, BadgesCountTheUnseenAndPulseFromTwoToOne) {
-    Db().LiqueurOpen = {1, 1, 0, 0, 0, 0, 0, 0, 0};
-    c->collectionButtonRedDotCheck();
+    BootWithCocktails(2, {1, 1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(g->Press("/NoBlurCanvus/Home/TapToStart"));
     EXPECT_TRUE(Dot(0)->activeSelf());
     EXPECT_TRUE(Dot(1)->activeSelf());
     EXPECT_EQ(DotText(0), "2");
@@ -83,7 +97,8 @@ TEST_F(CollectionTest, BadgesCountTheUnseenAndPulseFromTwoToOne) {
 }
 
 // A refresh replaces the one before: a shrink must not be undone by the
-// earlier pulse still running.
+// earlier pulse still running. A unit test of the refresh: no input refreshes
+// the badge twice within 0.1 s.
 TEST_F(CollectionTest, ABadgeRefreshCancelsTheEarlierOne) {
     Db().LiqueurOpen = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     c->collectionButtonRedDotCheck();
@@ -97,20 +112,31 @@ TEST_F(CollectionTest, ABadgeRefreshCancelsTheEarlierOne) {
     EXPECT_EQ(g->world().tweens.CountOf(Dot(0)), 0);
 }
 
+// Only the map shows the collection button, so the map is the one screen a
+// player opens the board from; the rows from the other screens are unit rows
+// of the board's return, their screen set by hand.
 TEST_F(CollectionTest, TheBackKeyWaitsForTheSlideAndClosingGoesBackWhereItWasOpened) {
     struct Row {
         Status from;
         bool inMap;
         bool gameOver;
+        bool byPress; ///< opened by the map's button; otherwise by the handler
     };
-    const Row rows[] = {{Status::Map, true, true}, {Status::LockedMap, true, true}, {Status::Game, false, false},
-                        {Status::Home, false, true}};
+    const Row rows[] = {{Status::Map, true, true, true}, {Status::LockedMap, true, true, false},
+                        {Status::Game, false, false, false}, {Status::Home, false, true, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(GameScene::StatusName(r.from));
-        GameScene::instance->SceneStatus = r.from;
-        GameScene::inMap = r.inMap;
-        GameScene::GameOver = r.gameOver;
-        c->showLiqueurCollection();
+        if (r.byPress) {
+            ASSERT_EQ(Now(), r.from);
+            ASSERT_EQ(GameScene::inMap, r.inMap);
+            ASSERT_EQ(GameScene::GameOver, r.gameOver);
+            ASSERT_TRUE(Open());
+        } else {
+            GameScene::instance->SceneStatus = r.from;
+            GameScene::inMap = r.inMap;
+            GameScene::GameOver = r.gameOver;
+            c->showLiqueurCollection();
+        }
         Seconds(0.3f);
         g->app().ScriptBack(); // still sliding in
         g->Frames(2);
@@ -129,20 +155,20 @@ TEST_F(CollectionTest, TheBackKeyWaitsForTheSlideAndClosingGoesBackWhereItWasOpe
 // The map's collection button opens the board; it is shown only while the
 // map is on top, so the board and the home screen go without it.
 TEST_F(CollectionTest, TheMapsButtonOpensTheBoardAndShowsOnlyOnTheMap) {
-    const std::string path = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/CollectionButton";
-    GameObject* button = Find(path);
+    GameObject* button = Find(kButton);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->activeInHierarchy());
-    ASSERT_TRUE(g->Press(path));
+    ASSERT_TRUE(Open());
     EXPECT_EQ(Now(), Status::Collection);
     g->Frames(1);
     EXPECT_FALSE(button->activeSelf());
     ASSERT_TRUE(UntilUnlocked());
-    c->closeLiqueurCollection();
+    ASSERT_TRUE(Close());
     Seconds(1);
     EXPECT_EQ(Now(), Status::Map);
     EXPECT_TRUE(button->activeSelf());
-    canvas->OpenHome();
+    g->app().ScriptBack();
+    g->Frames(1);
     ASSERT_TRUE(UntilUnlocked());
     EXPECT_EQ(Now(), Status::Home);
     EXPECT_FALSE(button->activeSelf());
@@ -150,8 +176,8 @@ TEST_F(CollectionTest, TheMapsButtonOpensTheBoardAndShowsOnlyOnTheMap) {
 
 // The badge of the map's button counts the cocktails won and not yet seen.
 TEST_F(CollectionTest, ShotOfTheMapWithANewCocktail) {
-    Db().LiqueurOpen = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-    c->collectionButtonRedDotCheck();
+    BootWithCocktails(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
+    LeaveHome();
     Seconds(1.5f);
     GameObject* badge = Dot(0);
     EXPECT_TRUE(badge->activeInHierarchy());
@@ -160,14 +186,14 @@ TEST_F(CollectionTest, ShotOfTheMapWithANewCocktail) {
 }
 
 TEST_F(CollectionTest, ShotOfTheCollection) {
-    if (GameObject* home = Find("/NoBlurCanvus/Home")) home->SetActive(false);
-    Db().LiqueurOpen = {2, 2, 1, 2, 0, 0, 0, 0, 0};
-    GameScene::instance->SceneStatus = Status::Map;
-    c->showLiqueurCollection();
+    BootWithCocktails(4, {2, 2, 1, 2, 0, 0, 0, 0, 0});
+    LeaveHome();
+    ASSERT_TRUE(Open());
     Seconds(2);
     Shot("collection.png");
 }
 
+// A unit test of the close's guard: no input closes a board that is not open.
 TEST_F(CollectionTest, ClosingABoardThatIsNotOpenDoesNothing) {
     GameScene::instance->SceneStatus = Status::Collection;
     c->closeLiqueurCollection();

@@ -1,6 +1,6 @@
 #pragma once
-// The booted game on its home screen, with helpers to set the saved progress
-// before the intro picks the begin map, leave home and step the fixed clock.
+// The booted game on its home screen, booted on a saved game with the asked
+// progress, with helpers to leave home, act as a player and step the fixed clock.
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
 #include "play/PlayDb.h"
@@ -12,6 +12,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
+#include "support/SavedGame.h"
+#include "support/TempDir.h"
 #include "ui/LevelMenu.h"
 #include "ui/MapGroup.h"
 #include "ui/NoBlurCanvus.h"
@@ -28,10 +30,11 @@ inline const std::string kMaps = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIG
 
 class MapScreen {
 public:
-    /// Boots with `unlocked` as GameDb.UnlockedLevel; the intro has not run yet.
-    explicit MapScreen(int unlocked = 0, std::vector<std::string> args = {})
-        : game(std::make_unique<eng::test::GameHarness>(std::filesystem::path{}, std::move(args))) {
-        PlayGameDb().UnlockedLevel = unlocked;
+    /// Boots on the saved game of a player who has unlocked up to `unlocked`
+    /// (none at 0: a first launch); the intro has not run yet.
+    explicit MapScreen(int unlocked = 0, std::vector<std::string> args = {}) {
+        if (unlocked > 0) eng::test::PlaceSavedGame(data.Path(), eng::test::PlayedUpTo(unlocked));
+        game = std::make_unique<eng::test::GameHarness>(data.Path(), std::move(args));
     }
     eng::test::GameHarness& g() { return *game; }
     GameDb& db() { return PlayGameDb(); }
@@ -83,7 +86,11 @@ public:
         game->Frames(1);
     }
 
+    /// A press of a map arrow: 0 the left one (down a map), 1 the right one.
+    void Arrow(int side) { game->Press(side == 0 ? "/NoBlurCanvus/MapArrows/LeftButton" : "/NoBlurCanvus/MapArrows/RightButton"); }
+
 private:
+    eng::test::TempDir data;
     std::unique_ptr<eng::test::GameHarness> game;
 };
 

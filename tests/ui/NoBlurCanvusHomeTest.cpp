@@ -74,9 +74,9 @@ TEST(NoBlurCanvusHome, QuickTogglesLeaveTheMapInterfaceInPlace) {
     GameObject* ui = GameScene::instance->MapUIGroup.Get();
     float home = ui->transform.localPosition.y;
     for (int round = 0; round < 3; ++round) {
-        s.canvas().CloseHome();
+        s.g().Press("/NoBlurCanvus/Home/TapToStart");
         for (int i = 0; i < 200 && GameScene::changing; ++i) s.g().Frames(1);
-        s.canvas().OpenHome(); // while the interface may still be moving
+        s.Back(); // while the interface may still be moving
         for (int i = 0; i < 200 && GameScene::changing; ++i) s.g().Frames(1);
     }
     s.g().Seconds(1);
@@ -109,7 +109,7 @@ TEST(NoBlurCanvusHome, TheTintAndTheSharedDimmerKeepApart) {
     ASSERT_TRUE(Dimmer::HeldOn(tint));
     int other = 0;
     Dimmer::Show(board, &other, {});
-    s.canvas().CloseHome();
+    s.g().Press("/NoBlurCanvus/Home/TapToStart");
     s.Settle();
     EXPECT_FALSE(tint->activeSelf());
     EXPECT_FALSE(Dimmer::HeldOn(tint));
@@ -140,7 +140,7 @@ TEST(NoBlurCanvusHome, LeavingHomeDressesTheVeilsAndPulsesTheNewestButton) {
         EXPECT_EQ(veil->GetComponent<Image>()->color, want) << veil->name;
     }
     EXPECT_TRUE(flow->IsRoutineRunning("nowButtonAni"));
-    NoBlurCanvus::instance->OpenHome();
+    s.Back();
     s.Settle();
     EXPECT_FALSE(flow->IsRoutineRunning("nowButtonAni"));
 }

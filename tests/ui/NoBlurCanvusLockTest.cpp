@@ -9,7 +9,7 @@ using ui::test::MapScreen;
 TEST(NoBlurCanvusLock, OverlayRisesWithTheLockedTitle) {
     MapScreen s(2);
     s.OnMap();
-    s.canvas().MapUp();
+    s.Arrow(1);
     s.g().Seconds(1);
     NoBlurCanvus& c = s.canvas();
     EXPECT_TRUE(c.BlandBoard->activeSelf());
@@ -23,9 +23,9 @@ TEST(NoBlurCanvusLock, TwoQuickTitleChangesShowTheSecondForItsFullTime) {
     MapScreen s(35);
     s.OnMap();
     ASSERT_EQ(s.db().targetMapID, 4);
-    s.canvas().MapDown();
+    s.Arrow(0);
     s.Settle(); // 0.3 s of lock and half a second more
-    s.canvas().MapDown();
+    s.Arrow(0);
     s.g().Seconds(1.0f);
     NoBlurCanvus& c = s.canvas();
     EXPECT_TRUE(c.BlockText->activeSelf());
@@ -40,13 +40,13 @@ TEST(NoBlurCanvusLock, TwoQuickTitleChangesShowTheSecondForItsFullTime) {
 TEST(NoBlurCanvusLock, LoweringLeavesAnotherOwnersDimmerOn) {
     MapScreen s(2);
     s.OnMap();
-    s.canvas().MapUp();
+    s.Arrow(1);
     s.Settle();
     GameObject* board = s.canvas().BlandBoard.Get();
     int other = 0;
     Dimmer::Show(board, &other, {.toAlpha = 0.5f});
     s.g().Seconds(0.3f);
-    s.canvas().MapToUnlockMap();
+    s.Back();
     s.g().Seconds(1.5f);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
     EXPECT_NEAR(s.canvas().BlockLock->transform.localScale.x, 0, 1e-4);

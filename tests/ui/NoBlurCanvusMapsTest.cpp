@@ -13,7 +13,7 @@ TEST(NoBlurCanvusArrows, OnlyTheWaysThatExistAreShown) {
     EXPECT_TRUE(arrows[0]->activeSelf());
     EXPECT_FALSE(arrows[1]->activeSelf());
     for (int i = 0; i < 8; ++i) {
-        s.canvas().MapDown();
+        s.Arrow(0);
         s.Settle();
     }
     EXPECT_EQ(s.db().targetMapID, 0);
@@ -36,9 +36,9 @@ TEST(NoBlurCanvusArrows, ClicksCountArrowPressesNotSwipes) {
     EXPECT_EQ(s.db().targetMapID, 5);
     EXPECT_EQ(s.db().clickChangeMap, 2);
     EXPECT_EQ(s.db().swapChangeMap, 1);
-    s.canvas().MapUp();
+    s.Arrow(1);
     EXPECT_EQ(s.db().clickChangeMap, 3);
-    s.canvas().MapUp(); // refused: the change holds the lock
+    s.Arrow(1); // refused: the change holds the lock
     EXPECT_EQ(s.db().clickChangeMap, 3);
     EXPECT_EQ(s.db().targetMapID, 6);
 }
@@ -57,25 +57,25 @@ TEST(NoBlurCanvusMaps, LockedMapTable) {
     MapScreen s(15); // furthest unlocked map: 2
     s.OnMap();
     ASSERT_EQ(s.db().targetMapID, 2);
-    s.canvas().MapUp();
+    s.Arrow(1);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     EXPECT_TRUE(s.canvas().IsRoutineRunning("LockMap"));
     s.Settle();
     Text* title = s.canvas().BlockText->GetComponent<Text>();
     EXPECT_EQ(title->text, "Dressing Room");
-    s.canvas().MapUp();
+    s.Arrow(1);
     EXPECT_EQ(title->text, "Aromatic Cellar") << "further along: the text changes at once";
     EXPECT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     s.Settle();
-    s.canvas().MapDown();
+    s.Arrow(0);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     s.Settle();
-    s.canvas().MapDown();
+    s.Arrow(0);
     EXPECT_EQ(s.db().targetMapID, 2);
     EXPECT_EQ(s.Status(), GameScene::StayInScene::Map);
     EXPECT_TRUE(s.canvas().IsRoutineRunning("unLockMap"));
     s.Settle();
-    s.canvas().MapDown();
+    s.Arrow(0);
     s.Settle();
     EXPECT_EQ(s.db().targetMapID, 1);
     EXPECT_TRUE(s.canvas().IsRoutineRunning("changeMapText")) << "between unlocked maps: the title pops up";
@@ -85,7 +85,7 @@ TEST(NoBlurCanvusMaps, BackKeyOnALockedMapReturnsToTheFurthestUnlocked) {
     MapScreen s(65); // map 7
     s.OnMap();
     ASSERT_EQ(s.db().targetMapID, 7);
-    s.canvas().MapUp();
+    s.Arrow(1);
     s.Settle();
     ASSERT_EQ(s.Status(), GameScene::StayInScene::LockedMap);
     s.Back();
@@ -101,6 +101,8 @@ TEST(NoBlurCanvusMaps, BackKeyOnALockedMapReturnsToTheFurthestUnlocked) {
     EXPECT_FALSE(s.canvas().BlandBoard->activeSelf());
 }
 
+// A unit test of the handler: on the first map no input leads to it (the back
+// key there goes home).
 TEST(NoBlurCanvusMaps, MapToUnlockMapOnTheFirstMapDoesNothing) {
     MapScreen s(0);
     s.OnMap();

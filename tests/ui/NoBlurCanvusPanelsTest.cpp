@@ -15,6 +15,7 @@
 #include "support/DrawnBoxes.h"
 #include "ui/Dimmer.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -27,9 +28,30 @@ using namespace paneltest;
 namespace {
 class PanelsTest : public PanelScene {
 protected:
-    void Open(int type, int post = 0) {
-        canvas->StartRoutine(canvas->openJohnOrFB(type, post));
-        g->Frames(1);
+    /// Reaches panel `type` as a player does, and returns on the frame it
+    /// begins to open: 0 (the bartender) by winning the first level for the
+    /// first time; 1, 2 and 3 by replaying and winning the boss level of the
+    /// first, second and third map, whose cocktails' pours end in them (the
+    /// rating panel only when the downloaded configuration says the app is not
+    /// new); 4 (a cocktail post) by a replay on the first map won while the
+    /// configuration asks for the post check after every win, which draws the
+    /// first map's post. Elsewhere the post check is put out of reach, so a
+    /// replay's win goes back to the map. `tweak` changes the downloaded
+    /// configuration further.
+    void Reach(int type, const std::function<void(RemoteConfig&)>& tweak = {}) {
+        if (type == 0) BootOn(nullptr);
+        else BootOn(eng::test::PlayedUpTo(50));
+        RemoteConfig config = TechMgr::Remote()->Config();
+        config.IsNewIOSApp = false;
+        config.FBPostStraightWinNum = type == 4 ? 0 : 1000;
+        config.FBPostAddUpLoseNum = type == 4 ? -1 : 1000;
+        if (tweak) tweak(config);
+        TechMgr::Remote()->SetConfig(config);
+        LeaveHome();
+        const int level[] = {0, 2, 9, 19, 1};
+        ASSERT_NO_FATAL_FAILURE(PressLevel(level[type]));
+        ASSERT_TRUE(PlayToTheEnd()) << "level " << level[type] + 1 << " not won";
+        ASSERT_TRUE(UntilPanel());
     }
     GameObject* Board() { return canvas->BlandBoard.Get(); }
 };
@@ -40,16 +62,14 @@ protected:
 // flow takes back to the map).
 TEST_F(PanelsTest, TypesShowTheirPartsAndEndOnTheirScreens) {
     struct Row {
-        int type, post;
+        int type;
         bool goesOn;
     };
-    const Row rows[] = {{0, 0, false}, {1, 0, true}, {2, 0, true}, {3, 0, true}, {4, 5, false}};
-    Db().UnlockedLevel = 50;
-    Db().GameLevel = 10;
+    const Row rows[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE("type " + std::to_string(r.type));
-        CreateLevel::instance->lastOutcome = CreateLevel::WinOutcome::None;
-        Open(r.type, r.post);
+        ASSERT_NO_FATAL_FAILURE(Reach(r.type));
+        const CreateLevel::WinOutcome before = CreateLevel::instance->lastOutcome;
         EXPECT_EQ(Now(), Status::JohnOrFB);
         EXPECT_TRUE(GameScene::changing);
         EXPECT_TRUE(Board()->activeSelf());
@@ -60,12 +80,11 @@ TEST_F(PanelsTest, TypesShowTheirPartsAndEndOnTheirScreens) {
         GameObject* group = r.type >= 3 ? canvas->FBGroup.Get() : canvas->JohnGroup.Get();
         EXPECT_TRUE(group->activeSelf());
         EXPECT_EQ(canvas->CloseJohnButton->activeSelf(), r.type == 2);
-        canvas->closeJohnOrFB();
+        ASSERT_TRUE(ClosePanel());
         EXPECT_TRUE(GameScene::changing);
         Seconds(1.2f);
         ASSERT_TRUE(UntilUnlocked());
-        EXPECT_EQ(CreateLevel::instance->lastOutcome,
-                  r.goesOn ? CreateLevel::WinOutcome::Map : CreateLevel::WinOutcome::None);
+        EXPECT_EQ(CreateLevel::instance->lastOutcome, r.goesOn ? CreateLevel::WinOutcome::Map : before);
         EXPECT_EQ(Now(), Status::Map);
         EXPECT_TRUE(GameScene::inMap);
         EXPECT_FALSE(group->activeSelf());
@@ -75,7 +94,7 @@ TEST_F(PanelsTest, TypesShowTheirPartsAndEndOnTheirScreens) {
 }
 
 TEST_F(PanelsTest, TheBackKeyWaitsForThePopIns) {
-    Open(0);
+    ASSERT_NO_FATAL_FAILURE(Reach(0));
     Seconds(0.5f); // JOHN is popping in
     ASSERT_TRUE(GameScene::changing);
     g->app().ScriptBack();
@@ -91,37 +110,50 @@ TEST_F(PanelsTest, TheBackKeyWaitsForThePopIns) {
 
 TEST_F(PanelsTest, TheSocialFigureComesBackToItsPlace) {
     // Replays: each close's win only takes the level flow back to the map.
-    Db().UnlockedLevel = 50;
-    Db().GameLevel = 10;
+    ASSERT_NO_FATAL_FAILURE(Reach(3));
     GameObject* figure = canvas->John[3].Get();
     const Vec3 rest = figure->transform.position();
     for (int i = 0; i < 3; ++i) {
-        Open(3);
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(PressLevel(19));
+            ASSERT_TRUE(PlayToTheEnd());
+            ASSERT_TRUE(UntilPanel());
+        }
         ASSERT_TRUE(UntilUnlocked());
         EXPECT_NEAR(figure->transform.position().y, rest.y - 1, 1e-4f);
-        canvas->closeJohnOrFB();
+        ASSERT_TRUE(ClosePanel());
         Seconds(1.2f);
+        ASSERT_TRUE(UntilUnlocked());
+        ASSERT_EQ(Now(), Status::Map);
     }
     EXPECT_NEAR(figure->transform.position().y, rest.y, 1e-4f);
 }
 
+// The post a first-map replay draws is the first map's (the game never draws
+// the ninth map's post).
 TEST_F(PanelsTest, ACocktailPostUsesThePaletteAndPictureOfItsMap) {
-    Open(4, 9);
+    ASSERT_NO_FATAL_FAILURE(Reach(4));
     ASSERT_TRUE(UntilUnlocked());
-    EXPECT_EQ(canvas->FBButtonID, 9);
-    EXPECT_TRUE(canvas->FBCocktailImage[8]->activeSelf());
-    EXPECT_EQ(canvas->FBButtonBG->GetComponent<Image>()->color, Tuner::UIColors[8][12]);
-    EXPECT_EQ(canvas->FBButtonFloor->GetComponent<Image>()->color, Tuner::UIColors[8][13]);
-    EXPECT_EQ(canvas->FBTitleText->GetComponent<Text>()->text, TechMgr::Remote()->Config().FBTitleText_009);
-    canvas->closeJohnOrFB();
+    EXPECT_EQ(canvas->FBButtonID, 1);
+    EXPECT_TRUE(canvas->FBCocktailImage[0]->activeSelf());
+    for (int m = 1; m < 9; ++m) EXPECT_FALSE(canvas->FBCocktailImage[static_cast<size_t>(m)]->activeSelf()) << m;
+    EXPECT_EQ(canvas->FBButtonBG->GetComponent<Image>()->color, Tuner::UIColors[0][12]);
+    EXPECT_EQ(canvas->FBButtonFloor->GetComponent<Image>()->color, Tuner::UIColors[0][13]);
+    EXPECT_EQ(canvas->FBTitleText->GetComponent<Text>()->text, TechMgr::Remote()->Config().FBTitleText_001);
+    ASSERT_TRUE(ClosePanel());
     Seconds(1.2f);
-    EXPECT_FALSE(canvas->FBCocktailImage[8]->activeSelf());
+    EXPECT_FALSE(canvas->FBCocktailImage[0]->activeSelf());
 }
 
+// A unit test of the opening's guard: the game itself only asks for posts 1 to 8.
 TEST_F(PanelsTest, ACocktailPostOutsideOneToNineIsRefused) {
+    auto Open = [this](int type, int post = 0) {
+        canvas->StartRoutine(canvas->openJohnOrFB(type, post));
+        g->Frames(1);
+    };
     for (int post : {0, 10, -1}) {
         SCOPED_TRACE(post);
-        GameScene::instance->SceneStatus = Status::Map;
+        ASSERT_EQ(Now(), Status::Map);
         Open(4, post);
         g->Frames(2);
         EXPECT_EQ(Now(), Status::Map);
@@ -137,15 +169,13 @@ TEST_F(PanelsTest, ACocktailPostOutsideOneToNineIsRefused) {
 // button swells back while it shrinks away.
 TEST_F(PanelsTest, EveryCloseCancelsItsPulse) {
     // Replays: a close of 2 or 3 only takes the level flow back to the map.
-    Db().UnlockedLevel = 50;
-    Db().GameLevel = 10;
     for (int type : {2, 3, 4}) {
         SCOPED_TRACE(type);
-        Open(type, type == 4 ? 2 : 0);
+        ASSERT_NO_FATAL_FAILURE(Reach(type));
         ASSERT_TRUE(UntilUnlocked());
         GameObject* button = type == 2 ? canvas->RateUsButton.Get() : type == 3 ? canvas->FBPageButton.Get() : canvas->FBButton.Get();
         Seconds(0.3f); // mid-swell
-        canvas->closeJohnOrFB();
+        ASSERT_TRUE(ClosePanel());
         Seconds(1.5f);
         ASSERT_TRUE(UntilUnlocked());
         EXPECT_NEAR(type == 4 || type == 3 ? button->transform.localScale.x : button->transform.localScale.y, 0, 1e-4f);
@@ -153,6 +183,8 @@ TEST_F(PanelsTest, EveryCloseCancelsItsPulse) {
     }
 }
 
+// A unit test of the routing: a player reaches only the posts of maps 1 to 8
+// and the social page, and presses only unlocked buttons.
 TEST_F(PanelsTest, FBRoutesByTheOpenPanelAndCountsClicks) {
     std::vector<std::string> opened;
     auto previous = NativeHelper::SetUrlOpener([&](std::string_view u) {
@@ -199,22 +231,20 @@ TEST_F(PanelsTest, FBRoutesByTheOpenPanelAndCountsClicks) {
 }
 
 TEST_F(PanelsTest, DownloadedTextsShowAsPlainText) {
-    RemoteConfig config = TechMgr::Remote()->Config();
-    config.FBTitleText_000 = "<size=900><color=#ff0000>Like</color>";
-    TechMgr::Remote()->SetConfig(config);
-    Open(3);
+    const std::string rich = "<size=900><color=#ff0000>Like</color>";
+    ASSERT_NO_FATAL_FAILURE(Reach(3, [&](RemoteConfig& c) { c.FBTitleText_000 = rich; }));
     ASSERT_TRUE(UntilUnlocked());
     auto* title = canvas->FBTitleText->GetComponent<Text>();
-    EXPECT_EQ(title->text, config.FBTitleText_000);
+    EXPECT_EQ(title->text, rich);
     EXPECT_FALSE(title->richText);
 }
 
 // The dimmer belongs to whoever raised it: a panel that finishes closing
 // after another overlay dimmed the screen leaves that dimmer on.
 TEST_F(PanelsTest, APanelClosingLateLeavesAnotherOverlaysDimmer) {
-    Open(0);
+    ASSERT_NO_FATAL_FAILURE(Reach(0));
     ASSERT_TRUE(UntilUnlocked());
-    canvas->closeJohnOrFB();
+    ASSERT_TRUE(ClosePanel());
     Seconds(0.3f); // the board's shrink is over, the undim is running
     int other = 0;
     Dimmer::Show(Board(), &other, {});
@@ -230,7 +260,7 @@ TEST_F(PanelsTest, APanelClosingLateLeavesAnotherOverlaysDimmer) {
 }
 
 TEST_F(PanelsTest, TheDimmerTakesTouchesMeantForWhatLiesUnder) {
-    Open(2);
+    ASSERT_NO_FATAL_FAILURE(Reach(2));
     ASSERT_TRUE(UntilUnlocked());
     auto* image = Board()->GetComponent<Image>();
     EXPECT_TRUE(image->raycastTarget);
@@ -239,13 +269,13 @@ TEST_F(PanelsTest, TheDimmerTakesTouchesMeantForWhatLiesUnder) {
 }
 
 TEST_F(PanelsTest, ShotOfTheFirstCocktailPanel) {
-    if (GameObject* home = Find("/NoBlurCanvus/Home")) home->SetActive(false);
-    Open(1);
+    ASSERT_NO_FATAL_FAILURE(Reach(1));
     ASSERT_TRUE(UntilUnlocked());
     Seconds(0.5f);
     Shot("panel_john.png");
 }
 
+// A unit test of the close's guard: no input gives the panel status without a panel.
 TEST_F(PanelsTest, ClosingWithNoPanelOpenDoesNothing) {
     GameScene::instance->SceneStatus = Status::JohnOrFB;
     canvas->closeJohnOrFB();
@@ -300,23 +330,21 @@ PanelFrame LookAt(World& w, GameObject* group, GameObject* figure, GameObject* b
 // and no text changes its line breaks on the way in.
 TEST_F(PanelsTest, EveryPanelKeepsItsTextsAndButtonsInside) {
     struct Row {
-        int type, post;
+        int type;
         const char* shot;
     };
-    const Row rows[] = {{0, 0, "panel_bartender.png"},
-                        {1, 0, "panel_first_cocktail.png"},
-                        {2, 0, "panel_rating.png"},
-                        {3, 0, "panel_social.png"},
-                        {4, 3, "panel_cocktail_post.png"}};
+    const Row rows[] = {{0, "panel_bartender.png"},
+                        {1, "panel_first_cocktail.png"},
+                        {2, "panel_rating.png"},
+                        {3, "panel_social.png"},
+                        {4, "panel_cocktail_post.png"}};
     // A replay: the panels that go on to the next level hand back to the map.
-    Db().UnlockedLevel = 50;
-    Db().GameLevel = 10;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shot);
+        ASSERT_NO_FATAL_FAILURE(Reach(r.type));
         GameObject* group = r.type >= 3 ? canvas->FBGroup.Get() : canvas->JohnGroup.Get();
         GameObject* board = r.type >= 3 ? canvas->FBButtonBG.Get() : r.type <= 1 ? canvas->JohnBoard.Get() : nullptr;
         GameObject* figure = r.type >= 2 ? canvas->John[3].Get() : nullptr;
-        Open(r.type, r.post);
         std::vector<PanelFrame> popping;
         for (int i = 0; i < 600 && GameScene::changing; ++i) {
             g->Frames(1);
@@ -335,7 +363,7 @@ TEST_F(PanelsTest, EveryPanelKeepsItsTextsAndButtonsInside) {
             for (const auto& [path, n] : f.lines)
                 EXPECT_EQ(n, rest.lines.at(path)) << path << " re-wraps while it pops in";
         Shot(r.shot);
-        canvas->closeJohnOrFB();
+        ASSERT_TRUE(ClosePanel());
         Seconds(1.2f);
         ASSERT_TRUE(UntilUnlocked());
         EXPECT_EQ(Now(), Status::Map);

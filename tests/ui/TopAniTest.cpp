@@ -19,8 +19,26 @@ namespace {
 const char* kFloors[9] = {"Martini", "TequilaSunrise", "B52Stratofortress", "PinkLady", "DeepseaBomb",
                           "BloodyMary", "BlueHawaii", "KingValle", "MaiTai"};
 
+// The cocktail floors are made on their own and their pours started by hand:
+// unit tests of TopAni. The wins themselves (a boss's, a replayed boss's, an
+// ordinary level's) are played from the map by the bot.
 class TopAniTest : public PanelScene {
 protected:
+    /// The pour or win animation started on the level being played; null before.
+    TopAni* Pouring() {
+        GameObject* level = CreateLevel::CurrentLevel.Get();
+        if (!level) return nullptr;
+        for (TopAni* t : level->GetComponentsInChildren<TopAni>(true))
+            if (t->Started()) return t;
+        return nullptr;
+    }
+    /// Boots on `save`, presses `level` on the map and plays it until its top floor's animation starts.
+    TopAni* PlayToTheTop(const GameDb& save, int level) {
+        BootOn(save);
+        LeaveHome();
+        PressLevel(level);
+        return PlayUntil([this] { return Pouring() != nullptr; }) ? Pouring() : nullptr;
+    }
     /// The boss level of map `m` with its cocktail top floor in the world.
     TopAni* BossFloor(int m) {
         Db().GameLevel = Tuner::DefaultBossPlace[static_cast<size_t>(m)];
@@ -51,11 +69,14 @@ TEST_F(TopAniTest, EveryCocktailFloorHasItsPourAndItsParts) {
 }
 
 TEST_F(TopAniTest, BossWinMarksTheCocktailAtOnceAndMartiniOpensJohnAfterFourSeconds) {
-    TopAni* ani = BossFloor(0);
-    ASSERT_NE(ani, nullptr);
-    Db().LiqueurOpen.assign(9, 0);
+    BootOn(eng::test::PlayedUpTo(2)); // the first boss is the furthest level
+    ASSERT_EQ(Db().LiqueurOpen[0], 0);
+    LeaveHome();
+    ASSERT_NO_FATAL_FAILURE(PressLevel(2));
     const int wins = GameScene::straightWinNumber;
-    ani->StartAni();
+    ASSERT_TRUE(PlayUntil([this] { return Pouring() != nullptr; }));
+    TopAni* ani = Pouring();
+    EXPECT_EQ(ani->CocktailType, 0);
     EXPECT_EQ(Db().LiqueurOpen[0], 1);
     EXPECT_EQ(GameScene::straightWinNumber, wins + 1);
     Seconds(3.9f);
@@ -80,16 +101,16 @@ TEST_F(TopAniTest, StartAniRunsOncePerLevel) {
     EXPECT_TRUE(ani->Started());
 }
 
+// Unseen (1) or seen (2) in the collection, a replay of the fourth map's boss leaves it so.
 TEST_F(TopAniTest, AWonCocktailKeepsItsStateOnAReplay) {
     for (int before : {1, 2}) {
-        TopAni* ani = BossFloor(3);
+        SCOPED_TRACE(before);
+        GameDb save = eng::test::PlayedUpTo(Tuner::DefaultBossPlace[4]);
+        save.LiqueurOpen[3] = before;
+        TopAni* ani = PlayToTheTop(save, Tuner::DefaultBossPlace[3]);
         ASSERT_NE(ani, nullptr);
-        Db().LiqueurOpen.assign(9, 0);
-        Db().LiqueurOpen[3] = before;
-        ani->StartAni();
+        EXPECT_EQ(ani->CocktailType, 3);
         EXPECT_EQ(Db().LiqueurOpen[3], before);
-        g->world().Destroy(ani->gameObject());
-        g->Frames(1);
     }
 }
 
@@ -106,7 +127,6 @@ TEST_F(TopAniTest, EndingsByCocktailAndNewAppFlag) {
     for (const Row& r : rows) {
         SCOPED_TRACE("map " + std::to_string(r.map) + " new app " + std::to_string(r.newApp));
         SetNewIOSApp(r.newApp);
-        GameScene::instance->SceneStatus = Status::Game;
         TopAni* ani = BossFloor(r.map);
         ASSERT_NE(ani, nullptr);
         ani->StartAni();
@@ -115,7 +135,7 @@ TEST_F(TopAniTest, EndingsByCocktailAndNewAppFlag) {
         if (r.panel) {
             EXPECT_EQ(canvas->nowJohnType, r.type);
             ASSERT_TRUE(UntilUnlocked());
-            canvas->closeJohnOrFB();
+            ASSERT_TRUE(ClosePanel());
             Seconds(1);
         }
         g->world().Destroy(ani->gameObject());
@@ -135,7 +155,7 @@ TEST_F(TopAniTest, EveryPourRunsToItsEndWithoutMissingParts) {
         EXPECT_FALSE(log.Contains("is missing"));
         if (Now() == Status::JohnOrFB) {
             ASSERT_TRUE(UntilUnlocked());
-            canvas->closeJohnOrFB();
+            ASSERT_TRUE(ClosePanel());
             Seconds(1);
         }
         g->world().Destroy(ani->gameObject());
@@ -151,32 +171,23 @@ TEST_F(TopAniTest, KingValleEndsMirroredAfterFiveFlips) {
     EXPECT_FLOAT_EQ(ani->Item[0]->transform.localScale.x, -1);
 }
 
+// A replay of the first level: its ordinary top floor starts the ordinary win.
 TEST_F(TopAniTest, AnOrdinaryTopFloorGetsTheOrdinaryWin) {
-    Db().GameLevel = 0;
-    GameObject* floor = SceneLoader::Instantiate(g->world(), TemplateRef{"templates/floors/End"});
-    ASSERT_NE(floor, nullptr);
-    auto* data = floor->GetComponent<FloorData>();
-    ASSERT_NE(data, nullptr);
     ASSERT_TRUE(GlassBall::StartTopAni);
-    GlassBall::StartTopAni(data->Cup.Get());
-    TopAni* ani = floor->GetComponent<TopAni>();
+    TopAni* ani = PlayToTheTop(eng::test::PlayedUpTo(50), 0);
     ASSERT_NE(ani, nullptr);
     EXPECT_TRUE(ani->Started());
-    GameScene::changing = true;
+    EXPECT_NE(ani->gameObject()->GetComponent<FloorData>(), nullptr) << "the level's top floor";
     const int wins = CreateLevel::instance->wins;
     Seconds(1.1f);
     // The win is handed to the level flow, which takes the lock for its return.
     EXPECT_EQ(CreateLevel::instance->wins, wins + 1);
 }
 
+// The first boss won as a player wins it, its cocktail pouring at the top.
 TEST_F(TopAniTest, ShotOfAPour) {
-    TopAni* ani = BossFloor(0);
+    TopAni* ani = PlayToTheTop(eng::test::PlayedUpTo(2), 2);
     ASSERT_NE(ani, nullptr);
-    // Close up, without the home screen in front.
-    if (GameObject* home = Find("/NoBlurCanvus/Home")) home->SetActive(false);
-    ani->gameObject()->transform.localPosition = {0, -6, 0};
-    ani->gameObject()->transform.localScale = {2.4f, 2.4f, 1};
-    ani->StartAni();
     Seconds(3.2f);
     Shot("cocktail_pour.png");
 }
