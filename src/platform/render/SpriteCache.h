@@ -19,8 +19,9 @@ namespace eng {
 class RenderDevice;
 
 struct SpriteCacheDef {
-    /// texture memory kept for rasters, bytes
-    std::size_t budgetBytes = 64u << 20;
+    /// texture memory kept for rasters, bytes; a screen of the game draws
+    /// under 10 MiB of them, so this keeps about two screens warm
+    std::size_t budgetBytes = 24u << 20;
     /// folder holding art/; empty takes DefaultAssetsRoot()
     std::string assetsRoot{};
 };
