@@ -19,11 +19,14 @@ struct Report {
 };
 
 /// Spawns a child that boots on `scene` ("" = the game's first scene, the
-/// splash) in a fresh data folder and runs `frames` frames; false with
-/// `error` set when it could not run. `spawnedAtMs` is on the same clock.
-bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error);
+/// splash) in a fresh data folder with `extra` command-line options and runs
+/// `frames` frames; false with `error` set when it could not run.
+/// `spawnedAtMs` is on the same clock; `peakRssKiB` is the child's peak
+/// resident memory.
+bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error,
+           const std::vector<std::string>& extra = {}, long* peakRssKiB = nullptr);
 
-/// The child's entry: argv = exe, flag, pipe fd, data folder, scene, frames.
+/// The child's entry: argv = exe, flag, pipe fd, data folder, scene, frames, options...
 int RunChild(int argc, char** argv);
 
 } // namespace ColdStart

@@ -1,7 +1,8 @@
 // Start-up as a player meets it: each iteration is a fresh process on a
 // fresh data folder (exec, SDL, the scene load, the first frame), and the
 // first 600 frames of a headless run from the splash, where a frame over
-// 16.7 ms would be a dropped frame on a 60 Hz screen.
+// 16.7 ms would be a dropped frame on a 60 Hz screen. And the memory of a
+// long session: ten minutes of the bot playing, every frame drawn.
 #include "ColdStart.h"
 #include "core/GameBoot.h"
 #include "platform/Log.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,7 @@ int RunChild(int argc, char** argv) {
     eng::Log::SetQuiet(true);
     std::vector<std::string> args = {"--headless", "--data-dir", dir};
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+    for (int i = 6; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
     auto options = eng::AppOptions::Parse(args, error);
     if (!options) return 3;
@@ -73,7 +76,8 @@ int RunChild(int argc, char** argv) {
     ::_exit(ok ? 0 : 5);
 }
 
-bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error) {
+bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error,
+           const std::vector<std::string>& extra, long* peakRssKiB) {
     char pattern[] = "/tmp/tamblo-bench-cold-XXXXXX";
     if (!::mkdtemp(pattern)) {
         error = "no temporary folder";
@@ -87,6 +91,7 @@ bool Spawn(const std::string& scene, int frames, Report& report, double& spawned
     }
     const std::string fd = std::to_string(fds[1]), count = std::to_string(frames);
     std::vector<std::string> args = {"/proc/self/exe", kChildFlag, fd, dir, scene, count};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -99,7 +104,9 @@ bool Spawn(const std::string& scene, int frames, Report& report, double& spawned
     for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
     ::close(fds[0]);
     int status = 0;
-    if (spawned == 0) ::waitpid(pid, &status, 0);
+    rusage usage{};
+    if (spawned == 0) ::wait4(pid, &status, 0, &usage);
+    if (peakRssKiB) *peakRssKiB = usage.ru_maxrss;
     std::filesystem::remove_all(dir);
     if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "the child failed (status " + std::to_string(WEXITSTATUS(status)) + ")";
@@ -185,5 +192,30 @@ void BM_First600Frames(benchmark::State& state) {
     state.SetLabel("mean ms/frame; fresh process per iteration, target: no frame > 16.7 ms");
 }
 BENCHMARK(BM_First600Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Peak resident memory of ten minutes of play (36000 frames on the fixed
+// clock) with every frame drawn, the bot playing from the splash on.
+void BM_DrawnAutoplayPeakRss(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    long peak = 0;
+    std::vector<double> all;
+    for (auto _ : state) {
+        ColdStart::Report report;
+        double spawnedAt = 0;
+        std::string error;
+        if (!ColdStart::Spawn("", frames, report, spawnedAt, error, {"--render", "--autoplay", "--seed", "7"}, &peak)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double sum = 0;
+        for (double ms : report.frameMs) sum += ms;
+        all = report.frameMs;
+        state.SetIterationTime(sum / frames / 1000);
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) * 1024 / 1e6;
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.SetLabel("mean ms/frame, seed 7, target peak RSS <= 80 MB");
+}
+BENCHMARK(BM_DrawnAutoplayPeakRss)->Arg(36000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

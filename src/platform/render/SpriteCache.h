@@ -20,8 +20,9 @@ class RenderDevice;
 
 struct SpriteCacheDef {
     /// texture memory kept for rasters, bytes; a screen of the game draws
-    /// under 10 MiB of them, so this keeps about two screens warm
-    std::size_t budgetBytes = 24u << 20;
+    /// under 10 MiB of them (the home screen, over the map, the most), so
+    /// this keeps the screen in view and most of the next one warm
+    std::size_t budgetBytes = 16u << 20;
     /// folder holding art/; empty takes DefaultAssetsRoot()
     std::string assetsRoot{};
 };
