@@ -49,5 +49,3 @@ void BM_Frame500Objects200Tweens50Routines(benchmark::State& state) {
 BENCHMARK(BM_Frame500Objects200Tweens50Routines)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

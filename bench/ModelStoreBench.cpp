@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,21 +94,34 @@ void BM_SaveEveryRecord(benchmark::State& state) {
     }
 }
 
+// Each pause timed alone: a rare slow write (a checkpoint, a sync) is what a
+// player feels, so the tail is reported beside the median.
 void BM_PauseWrite(benchmark::State& state) {
     StoreRig rig(20261227, static_cast<int>(state.range(0)));
     TechMgr* host = Singleton<TechMgr>::Instance();
+    std::vector<double> times;
     for (auto _ : state) {
         rig.store()->GameDb().clickTapToStart++;
+        const auto t0 = std::chrono::steady_clock::now();
         host->OnApplicationPause(true);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        times.push_back(s * 1000);
         host->OnApplicationPause(false);
     }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double p) { return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = at(1);
+    state.SetLabel("seed 20261227, target p99 <= 5 ms");
 }
 
 } // namespace
 
 BENCHMARK(BM_LoadEveryRecord)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEveryRecord)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PauseWrite)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PauseWrite)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1000);
 
 namespace {
 void BM_GameDbToText(benchmark::State& state) {

@@ -1,6 +1,6 @@
-// Level play. One physics-and-logic frame of the longest level (31 floors)
-// with the ball at rest and every cup sweeping: target <= 0.25 ms. And the
-// bot playing all 90 levels headless on the fixed clock: target < 60 s of CPU.
+// Level play. The longest level (31 floors) played to its top, each
+// physics-and-logic frame timed: target p99 <= 0.25 ms. And the bot playing
+// all 90 levels headless on the fixed clock: target < 60 s of CPU.
 #include "core/GameBoot.h"
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
@@ -12,9 +12,12 @@
 #include "play/PlayDb.h"
 #include "platform/Random.h"
 #include "platform/app/Application.h"
+#include "platform/render/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -63,28 +66,68 @@ int LongestLevel() {
     return best;
 }
 
-void BM_LongestLevelFrame(benchmark::State& state) {
-    BootedGame game;
-    std::string error;
-    if (!game.Boot(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const int level = LongestLevel();
-    PlayGameDb().UnlockedLevel = level;
-    PlayGameDb().GameLevel = level;
-    CreateLevel::instance->EnterTheLevel(level);
-    for (int i = 0; i < 600 && !(GlassBall::instance && GlassBall::instance->inCup); ++i) game.app->Frame();
-    if (!GlassBall::instance || !GlassBall::instance->inCup) {
-        state.SkipWithError("the ball never came to rest in the start cup");
-        return;
-    }
-    for (auto _ : state) game.app->Frame();
-    state.SetLabel("level " + std::to_string(level + 1) + ", " +
-                   std::to_string(Tuner::LevelList[static_cast<size_t>(level)].FloorList.size()) +
-                   " floors, seed " + std::to_string(kSeed) + ", target <= 0.25 ms/frame");
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
-BENCHMARK(BM_LongestLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The longest level played to its top by the bot, logic only: every floor is
+// built and passed as a player meets them. Each frame is timed alone and
+// filed under the floor the ball rests on, so the top floors can be held
+// against the first. Arg 1 draws a frame between steps (not timed), as a
+// player's machine does.
+void BM_LongestLevelFrame(benchmark::State& state) {
+    const bool drawn = state.range(0) != 0;
+    const int level = LongestLevel();
+    const int floors = static_cast<int>(Tuner::LevelList[static_cast<size_t>(level)].FloorList.size());
+    constexpr int kEnds = 3;  // floors at each end compared
+    std::vector<double> all, first, top;
+    for (auto _ : state) {
+        BootedGame game;
+        std::string error;
+        if (!game.Boot(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        CreateLevel* flow = CreateLevel::instance;
+        flow->gameObject()->AddComponent<AutoPlayer>();
+        PlayGameDb().UnlockedLevel = level;
+        PlayGameDb().GameLevel = level;
+        flow->EnterTheLevel(level);
+        const int wins = flow->wins;
+        for (long f = 0; f < 60L * 60 * 20 && flow->wins == wins; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            game.app->Frame();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (drawn) eng::SceneRenderer::Current()->Draw(game.app->world());
+            all.push_back(ms);
+            if (!GlassBall::instance || !GlassBall::instance->inCup) continue;
+            const int climbed = floors - 1 - GlassBall::nowCupNumber;
+            if (climbed < kEnds) first.push_back(ms);
+            else if (climbed >= floors - 1 - kEnds) top.push_back(ms);
+        }
+        double sum = 0;
+        for (double ms : all) sum += ms;
+        state.SetIterationTime(sum / static_cast<double>(std::max<size_t>(1, all.size())) / 1000);
+        if (flow->wins == wins) {
+            state.SkipWithError("the bot did not reach the top");
+            return;
+        }
+    }
+    const double p50 = Percentile(all, 0.5);
+    state.counters["p50_ms"] = p50;
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.counters["max_ms"] = Percentile(all, 1);
+    state.counters["first_floors_p50_ms"] = Percentile(first, 0.5);
+    state.counters["top_floors_p50_ms"] = Percentile(top, 0.5);
+    state.counters["top_over_first"] = Percentile(top, 0.5) / std::max(1e-9, Percentile(first, 0.5));
+    state.counters["frames"] = static_cast<double>(all.size());
+    state.SetLabel("level " + std::to_string(level + 1) + ", " + std::to_string(floors) + " floors" +
+                   (drawn ? ", drawn between steps" : "") + ", seed " + std::to_string(kSeed) +
+                   ", target p99 <= 0.25 ms, top/first <= 1.3");
+}
+BENCHMARK(BM_LongestLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_AutoplayAllLevels(benchmark::State& state) {
     constexpr int kMaxTries = 40;

@@ -1,35 +1,221 @@
-// Start-up: from a new application to the first frame of the game scene,
-// without the splash's own waits (the game scene is loaded straight away).
+// Start-up as a player meets it: each iteration is a fresh process on a
+// fresh data folder (exec, SDL, the scene load, the first frame), and the
+// first 600 frames of a headless run from the splash, where a frame over
+// 16.7 ms would be a dropped frame on a 60 Hz screen. And the memory of a
+// long session: ten minutes of the bot playing, every frame drawn.
+#include "ColdStart.h"
 #include "core/GameBoot.h"
+#include "platform/Log.h"
 #include "platform/app/Application.h"
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+extern char** environ;
+
+namespace ColdStart {
+namespace {
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int RunChild(int argc, char** argv) {
+    if (argc < 6) return 2;
+    const int fd = std::atoi(argv[2]);
+    const std::string dir = argv[3], scene = argv[4];
+    const int frames = std::max(1, std::atoi(argv[5]));
+    eng::Log::SetQuiet(true);
+    std::vector<std::string> args = {"--headless", "--data-dir", dir};
+    if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+    for (int i = 6; i < argc; ++i) args.emplace_back(argv[i]);
+    std::string error;
+    auto options = eng::AppOptions::Parse(args, error);
+    if (!options) return 3;
+    // Never torn down: the child ends with _exit once it has reported.
+    auto* app = new eng::Application(std::move(*options), MakeGameHooks());
+    if (!app->Boot(error)) return 4;
+    std::vector<double> frameMs;
+    double firstEnd = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t0 = NowMs();
+        app->Frame();
+        const double t1 = NowMs();
+        if (i == 0) firstEnd = t1;
+        frameMs.push_back(t1 - t0);
+    }
+    const auto count = static_cast<uint32_t>(frameMs.size());
+    bool ok = WriteAll(fd, &firstEnd, sizeof firstEnd) && WriteAll(fd, &count, sizeof count) &&
+              WriteAll(fd, frameMs.data(), frameMs.size() * sizeof(double));
+    ::close(fd);
+    std::fflush(nullptr);
+    ::_exit(ok ? 0 : 5);
+}
+
+bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error,
+           const std::vector<std::string>& extra, long* peakRssKiB) {
+    char pattern[] = "/tmp/tamblo-bench-cold-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        error = "no temporary folder";
+        return false;
+    }
+    const std::string dir = pattern;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    const std::string fd = std::to_string(fds[1]), count = std::to_string(frames);
+    std::vector<std::string> args = {"/proc/self/exe", kChildFlag, fd, dir, scene, count};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    spawnedAtMs = NowMs();
+    const int spawned = ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+    ::close(fds[1]);
+    std::vector<char> bytes;
+    char buf[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    ::close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (spawned == 0) ::wait4(pid, &status, 0, &usage);
+    if (peakRssKiB) *peakRssKiB = usage.ru_maxrss;
+    std::filesystem::remove_all(dir);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the child failed (status " + std::to_string(WEXITSTATUS(status)) + ")";
+        return false;
+    }
+    uint32_t n = 0;
+    if (bytes.size() < sizeof(double) + sizeof n) {
+        error = "the child reported nothing";
+        return false;
+    }
+    std::memcpy(&report.firstFrameEndMs, bytes.data(), sizeof(double));
+    std::memcpy(&n, bytes.data() + sizeof(double), sizeof n);
+    if (bytes.size() != sizeof(double) + sizeof n + n * sizeof(double)) {
+        error = "the child's report is cut short";
+        return false;
+    }
+    report.frameMs.resize(n);
+    std::memcpy(report.frameMs.data(), bytes.data() + sizeof(double) + sizeof n, n * sizeof(double));
+    return true;
+}
+
+} // namespace ColdStart
 
 namespace {
 
-void BM_BootToFirstGameFrame(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "tamblo-bench-startup";
-    std::filesystem::remove_all(dir);
-    for (auto _ : state) {
-        {
-            std::string error;
-            auto options =
-                eng::AppOptions::Parse({"--headless", "--scene", "Game", "--data-dir", dir.string()}, error);
-            eng::Application app(std::move(*options), MakeGameHooks());
-            if (!app.Boot(error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-            app.Frame();
-            state.PauseTiming(); // shutting down is not start-up
-        }
-        state.ResumeTiming();
-    }
-    std::filesystem::remove_all(dir);
-    state.SetLabel("target <= 150 ms");
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
-BENCHMARK(BM_BootToFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Exec to the end of the first frame of the game scene (the splash's own
+// waits skipped), in a fresh process each iteration.
+void BM_BootToFirstGameFrame(benchmark::State& state) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        ColdStart::Report report;
+        double spawnedAt = 0;
+        std::string error;
+        if (!ColdStart::Spawn("Game", 1, report, spawnedAt, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double ms = report.firstFrameEndMs - spawnedAt;
+        all.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["min_ms"] = Percentile(all, 0);
+    state.counters["p50_ms"] = Percentile(all, 0.5);
+    state.counters["max_ms"] = Percentile(all, 1);
+    state.SetLabel("fresh process per iteration, target <= 50 ms");
+}
+BENCHMARK(BM_BootToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The first 600 frames of a headless run from the splash, logic only, each
+// in a fresh process: the slowest frame and the tail.
+void BM_First600Frames(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    std::vector<double> all;
+    double worst = 0;
+    int over = 0;
+    for (auto _ : state) {
+        ColdStart::Report report;
+        double spawnedAt = 0;
+        std::string error;
+        if (!ColdStart::Spawn("", kFrames, report, spawnedAt, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double sum = 0;
+        for (double ms : report.frameMs) {
+            sum += ms;
+            worst = std::max(worst, ms);
+            over += ms > 1000.0 / 60;
+            all.push_back(ms);
+        }
+        state.SetIterationTime(sum / kFrames / 1000);
+    }
+    state.counters["p50_ms"] = Percentile(all, 0.5);
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.counters["max_ms"] = worst;
+    state.counters["frames_over_16_7ms"] = benchmark::Counter(over, benchmark::Counter::kAvgIterations);
+    state.SetLabel("mean ms/frame; fresh process per iteration, target: no frame > 16.7 ms");
+}
+BENCHMARK(BM_First600Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Peak resident memory of ten minutes of play (36000 frames on the fixed
+// clock) with every frame drawn, the bot playing from the splash on.
+void BM_DrawnAutoplayPeakRss(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    long peak = 0;
+    std::vector<double> all;
+    for (auto _ : state) {
+        ColdStart::Report report;
+        double spawnedAt = 0;
+        std::string error;
+        if (!ColdStart::Spawn("", frames, report, spawnedAt, error, {"--render", "--autoplay", "--seed", "7"}, &peak)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double sum = 0;
+        for (double ms : report.frameMs) sum += ms;
+        all = report.frameMs;
+        state.SetIterationTime(sum / frames / 1000);
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) * 1024 / 1e6;
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.SetLabel("mean ms/frame, seed 7, target peak RSS <= 80 MB");
+}
+BENCHMARK(BM_DrawnAutoplayPeakRss)->Arg(36000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -15,14 +15,12 @@ void Audios::Init() {
 }
 
 void Audios::PrepareMusic() {
-    if (gameObject()->activeInHierarchy()) StartRoutine("PrepareMusic", MakeMusic());
-}
-
-eng::Routine Audios::MakeMusic() {
-    for (const std::string* clip : {&MapBGM, &LevelBGM, &BossBGM}) {
-        co_await eng::NextFrame();
-        if (!clip->empty()) eng::AudioSystem::Clips().Get(*clip);
-    }
+    // The map music first (it plays at once), then what a try makes heard,
+    // then the other loops.
+    std::vector<std::string> names = {MapBGM, ButtonClick, Shoot, TouchFloor, Punch, Fail, Pass, Ding, Score};
+    names.insert(names.end(), Ice.begin(), Ice.end());
+    names.insert(names.end(), {LevelBGM, Revive, Liqueur, Tick, Snap, BubbleBreak, RocketReady, Rocket, Balloon, BossBGM});
+    eng::AudioSystem::Clips().Prefetch(names);
 }
 
 eng::AudioSource* Audios::Source(size_t i) const { return i < AudioSources.size() ? AudioSources[i].Get() : nullptr; }

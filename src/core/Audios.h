@@ -20,8 +20,6 @@ class AudioSource;
 }
 
 class Audios final : public eng::Behaviour {
-    eng::Routine MakeMusic();
-
 public:
     /// One value of PlaySfx's options: names are texts, values floats or bools.
     using Option = std::variant<std::string, float, bool>;
@@ -45,8 +43,8 @@ public:
 
     /// Makes the pool once; a second call keeps the same sources.
     void Init();
-    /// Makes the three music loops, one a frame from the next frame on, so
-    /// that start-up does not wait for them and a level intro never does.
+    /// Starts making the music loops and the effects of the pool away from
+    /// the frame, so that neither start-up nor a level intro waits for them.
     void PrepareMusic();
 
     void PlayBgm(const std::string& clip, bool isLooping);

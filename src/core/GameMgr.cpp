@@ -17,8 +17,8 @@ void GameMgr::Init() {
     ++m_initCount;
     if (::Audios* audio = Audios.Get()) {
         audio->Init();
-        // The three music clips are made here rather than at their first
-        // play, so a level intro never waits for its music.
+        // The clips are started here rather than at their first play, so a
+        // level intro never waits for its music.
         audio->PrepareMusic();
     } else {
         eng::Log::Warning("[GameMgr] no audio pool set in the scene");

@@ -50,7 +50,8 @@ void AudioDevice::Play(int channel, ClipPtr clip, const AudioPlayDef& def) {
     s.play.pan = std::clamp(def.pan, -1.0f, 1.0f);
     s.play.pitch = def.pitch > 0 ? std::clamp(def.pitch, 0.05f, 20.0f) : 1.0f;
     s.paused = false;
-    if (!s.clip || s.clip->Frames() == 0) return;
+    // Samples still on their way count as something to play: the back end starts them when they come.
+    if (!s.clip || (s.clip->Ready() && s.clip->Frames() == 0)) return;
     s.playing = true;
     OnPlay(channel);
 }

@@ -14,7 +14,12 @@ AudioState& S() {
 }
 } // namespace
 
-void AudioSystem::Open(bool headless) { S().device = AudioDevice::Open(AudioDeviceDef{.headless = headless}); }
+// Samples are made on a worker so that no frame waits for synthesis; a
+// silent device plays by lengths alone and gets no music samples at all.
+void AudioSystem::Open(bool headless) {
+    S().device = AudioDevice::Open(AudioDeviceDef{.headless = headless});
+    S().clips.Use({.worker = true, .samples = S().device->BackendName() != "null"});
+}
 void AudioSystem::Close() { S().device.reset(); }
 std::shared_ptr<AudioDevice> AudioSystem::Device() {
     if (!S().device) S().device = AudioDevice::Open(AudioDeviceDef{.headless = true});

@@ -11,7 +11,8 @@ ClipRecipe Effect(std::string name, Synth::Buffer (*make)()) {
 }
 
 ClipRecipe Music(std::string name, JazzLoopDef def) {
-    return {.name = std::move(name), .channels = 2, .music = true, .make = [def] { return JazzLoop::Render(def); }};
+    return {.name = std::move(name), .channels = 2, .music = true, .make = [def] { return JazzLoop::Render(def); },
+            .seconds = [def] { return JazzLoop::Seconds(def); }};
 }
 
 std::vector<ClipRecipe> Build() {

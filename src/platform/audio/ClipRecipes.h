@@ -16,6 +16,7 @@ struct ClipRecipe {
     int channels = 1;                     ///< 1 mono effect, 2 stereo music
     bool music = false;                   ///< a seamless loop meant to be played looped
     std::function<Synth::Buffer()> make;  ///< interleaved samples at 44100 Hz
+    std::function<double()> seconds;      ///< the length without making it (music); unset: unknown
 };
 
 class ClipRecipes {

@@ -91,11 +91,9 @@ std::optional<AudioClip> ReadWav(const std::string& path, const std::string& nam
             if (format != 1 || bits != 16) return fail("only 16-bit PCM is read");
             if (channels != 1 && channels != 2) return fail("only mono or stereo is read");
             if (rate != static_cast<uint32_t>(AudioClip::kSampleRate)) return fail("only 44100 Hz is read");
-            std::vector<float> samples(size / 2);
-            for (size_t i = 0; i < samples.size(); ++i) {
-                samples[i] = static_cast<float>(static_cast<int16_t>(Get16(in, body + i * 2))) / 32767.0f;
-            }
-            return AudioClip(name, static_cast<int>(channels), std::move(samples));
+            AudioClip::Pcm samples(size / 2);
+            for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(Get16(in, body + i * 2));
+            return AudioClip::FromPcm(name, static_cast<int>(channels), std::move(samples));
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }

@@ -9,6 +9,8 @@
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+
 class b2Body;
 class b2Fixture;
 
@@ -69,6 +71,15 @@ private:
     ColliderShape m_shape;            ///< outline the fixture was built with
     Vec2 m_ownPos{};                  ///< own static body's last pose
     float m_ownRot = 0;
+    // The carrier found by the last search, valid while neither the world's
+    // hierarchy nor the physics' set of bodies has changed since.
+    mutable Rigidbody2D* m_foundCarrier = nullptr;
+    mutable uint64_t m_foundInHierarchy = 0;
+    mutable uint64_t m_foundAmongBodies = 0;
+    // World stamps of this object and of its body's frame at the last sync: while
+    // both read the same, its shape and pose in the simulation are still right.
+    uint64_t m_syncedStamp = 0;
+    uint64_t m_syncedFrameStamp = 0;
 };
 
 } // namespace eng

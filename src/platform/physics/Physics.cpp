@@ -151,10 +151,21 @@ void Physics::SetGravity(Vec2 g) { m->world.SetGravity(B(g)); }
 // ---- colliders ------------------------------------------------------------
 
 Rigidbody2D* Physics::CarrierOf(const Collider2D* c) const {
-    for (GameObject* o = c->gameObject(); o; o = o->Parent())
+    // The search (every ancestor, every component, a cast each) only changes
+    // its answer when something is re-parented or a body joins or leaves.
+    const uint64_t hierarchy = m_world.HierarchyVersion();
+    if (c->m_foundInHierarchy == hierarchy && c->m_foundAmongBodies == m_bodiesVersion) return c->m_foundCarrier;
+    Rigidbody2D* found = nullptr;
+    for (GameObject* o = c->gameObject(); o && !found; o = o->Parent())
         for (auto& comp : o->Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->m_body && rb->m_physics == this) return rb;
-    return nullptr;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->m_body && rb->m_physics == this) {
+                found = rb;
+                break;
+            }
+    c->m_foundCarrier = found;
+    c->m_foundInHierarchy = hierarchy;
+    c->m_foundAmongBodies = m_bodiesVersion;
+    return found;
 }
 
 void Physics::AddCollider(Collider2D* c) {
@@ -179,6 +190,7 @@ void Physics::Attach(Collider2D* c) {
     Affine toBody = Affine::TRS(frame.pos, frame.degrees, {1, 1}).Inverse() * c->gameObject()->transform.WorldMatrix();
     c->m_carrier = rb;
     c->m_hasOwner = true;
+    c->m_syncedStamp = 0;
     c->m_shape = c->ShapeIn(toBody);
     if (!rb) {
         b2BodyDef bd;
@@ -240,6 +252,7 @@ void Physics::RebuildCollider(Collider2D* c) {
 
 void Physics::RefitCollider(Collider2D* c) {
     if (!c->m_hasOwner) return;
+    c->m_syncedStamp = 0; // its size changed, not its pose
     SyncCollider(c);
 }
 
@@ -292,11 +305,19 @@ void Physics::SyncCollider(Collider2D* c) {
         Attach(c);
         return;
     }
-    Pose frame = PoseOf(rb ? rb->gameObject() : c->gameObject());
+    // Nothing moved above this collider or its body's frame since the last
+    // sync: shape and pose are still right (most floors, walls and bars).
+    const GameObject* frameObject = rb ? rb->gameObject() : c->gameObject();
+    const uint64_t stamp = c->gameObject()->transform.WorldStamp();
+    const uint64_t frameStamp = frameObject->transform.WorldStamp();
+    if (c->m_syncedStamp != 0 && stamp == c->m_syncedStamp && frameStamp == c->m_syncedFrameStamp) return;
+    Pose frame = PoseOf(frameObject);
     Affine toBody = Affine::TRS(frame.pos, frame.degrees, {1, 1}).Inverse() * c->gameObject()->transform.WorldMatrix();
     ColliderShape shape = c->ShapeIn(toBody);
     if (!shape.Near(c->m_shape)) Refit(c, shape);
     if (c->m_ownBody && Moved(c->m_ownBody, frame)) c->m_ownBody->SetTransform(B(frame.pos), frame.degrees * kDegToRad);
+    c->m_syncedStamp = stamp;
+    c->m_syncedFrameStamp = frameStamp;
 }
 
 // ---- bodies ---------------------------------------------------------------
@@ -321,6 +342,7 @@ void Physics::AddBody(Rigidbody2D* rb) {
     bd.gravityScale = d.gravityScale;
     bd.allowSleep = false;
     rb->m_body = m->world.CreateBody(&bd);
+    ++m_bodiesVersion;
     rb->m_syncedPos = p.pos;
     rb->m_syncedRot = p.degrees;
     // Colliders below that were static (or on an ancestor's body) become its parts.
@@ -342,6 +364,7 @@ void Physics::RemoveBody(Rigidbody2D* rb) {
     auto& list = m->bodies;
     list.erase(std::remove(list.begin(), list.end(), rb), list.end());
     rb->m_physics = nullptr;
+    ++m_bodiesVersion;
 }
 
 void Physics::PlaceBody(Rigidbody2D* rb) {
@@ -430,8 +453,12 @@ void Physics::WriteBack(Rigidbody2D* rb) {
 void Physics::Step(float dt) {
     if (!(dt > 0)) return;
     ++m_steps;
-    for (size_t i = 0; i < m->bodies.size(); ++i) SyncBody(m->bodies[i], dt);
-    for (size_t i = 0; i < m->colliders.size(); ++i) SyncCollider(m->colliders[i]);
+    {
+        // Syncing reads poses and moves only Box2D's side: each chain is walked once.
+        Transform::Unchanging reading;
+        for (size_t i = 0; i < m->bodies.size(); ++i) SyncBody(m->bodies[i], dt);
+        for (size_t i = 0; i < m->colliders.size(); ++i) SyncCollider(m->colliders[i]);
+    }
     m->world.Step(dt, kVelocityIterations, kPositionIterations);
     for (size_t i = 0; i < m->bodies.size(); ++i) WriteBack(m->bodies[i]);
     Deliver();

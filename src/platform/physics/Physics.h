@@ -88,6 +88,7 @@ private:
     World& m_world;
     std::unique_ptr<Impl> m;
     int64_t m_steps = 0;
+    uint64_t m_bodiesVersion = 1; ///< changes whenever a body joins or leaves
 };
 
 } // namespace eng

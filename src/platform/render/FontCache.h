@@ -29,8 +29,9 @@ struct FontCacheDef {
     std::string cjkPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     /// open (face, size) fonts kept
     std::size_t maxFonts = 24;
-    /// texture memory kept for rendered runs, bytes
-    std::size_t budgetBytes = 16u << 20;
+    /// texture memory kept for rendered runs, bytes; a screen's texts take
+    /// under 1 MiB
+    std::size_t budgetBytes = 4u << 20;
 };
 
 /// Vertical metrics of one font at one size, pixels.

@@ -158,7 +158,32 @@ void RenderDevice::ApplyBlend(const Texture* texture, BlendMode blend) {
     else SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(blend));
 }
 
+// An untextured quad that is an upright rectangle is a fill: the renderer
+// puts a float rectangle on the same pixels as the two triangles through the
+// white texel (the game's pictures compare byte for byte), an order of
+// magnitude faster on the software renderer, and an opaque one needs no
+// blending at all.
+bool RenderDevice::FillUpright(const QuadDef& quad) {
+    if (quad.texture || quad.blend == BlendMode::Additive) return false;
+    const auto& p = quad.corners;
+    const bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                         (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+    if (!upright) return false;
+    const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    // Slivers under a pixel wide are left to the triangles: a fill makes them a pixel wide.
+    if (!(x1 - x0 >= 1) || !(y1 - y0 >= 1)) return false;
+    const SDL_Color c = ToSdl(quad.tint);
+    const bool opaque = c.a == 255 || quad.blend == BlendMode::Copy;
+    SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(m_renderer, &r);
+    return true;
+}
+
 void RenderDevice::DrawQuad(const QuadDef& quad) {
+    if (FillUpright(quad)) return;
     const PixelRect& uv = quad.uv;
     const Vertex v[4] = {
         {quad.corners[0], quad.tint, {uv.x, uv.y}},

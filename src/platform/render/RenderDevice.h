@@ -103,6 +103,8 @@ private:
     bool OpenHeadless(const RenderDeviceDef& def);
     void FinishOpen();
     void ApplyBlend(const Texture* texture, BlendMode blend);
+    /// Draws an untextured upright quad as a fill; false when it is not one.
+    bool FillUpright(const QuadDef& quad);
     const Texture* Disc(float diameter);
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);

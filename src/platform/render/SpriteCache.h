@@ -19,8 +19,10 @@ namespace eng {
 class RenderDevice;
 
 struct SpriteCacheDef {
-    /// texture memory kept for rasters, bytes
-    std::size_t budgetBytes = 64u << 20;
+    /// texture memory kept for rasters, bytes; a screen of the game draws
+    /// under 10 MiB of them (the home screen, over the map, the most), so
+    /// this keeps the screen in view and most of the next one warm
+    std::size_t budgetBytes = 16u << 20;
     /// folder holding art/; empty takes DefaultAssetsRoot()
     std::string assetsRoot{};
 };

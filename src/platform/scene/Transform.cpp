@@ -39,10 +39,50 @@ Affine Transform::LocalMatrix() const {
     return Affine::TRS(localPosition.xy(), localRotation, {localScale.x, localScale.y});
 }
 
+namespace {
+uint64_t s_lastStamp = 0;
+uint64_t s_lastWindow = 0;
+uint64_t s_window = 0; ///< the open Unchanging window, 0 when none
+int s_windowDepth = 0;
+} // namespace
+
+Transform::Unchanging::Unchanging() {
+    if (s_windowDepth++ == 0) s_window = ++s_lastWindow;
+}
+
+Transform::Unchanging::~Unchanging() {
+    if (--s_windowDepth == 0) s_window = 0;
+}
+
+bool Transform::RefreshLocal() const {
+    LocalCache& k = m_local;
+    const Vec2 pos = localPosition.xy(), scale{localScale.x, localScale.y};
+    if (k.valid && k.pos.x == pos.x && k.pos.y == pos.y && k.rot == localRotation && k.scale.x == scale.x &&
+        k.scale.y == scale.y)
+        return false;
+    k = {.pos = pos, .scale = scale, .rot = localRotation, .valid = true, .matrix = LocalMatrix()};
+    return true;
+}
+
+uint64_t Transform::WorldStamp() const {
+    if (s_window != 0 && m_world.checkedIn == s_window) return m_world.stamp;
+    const GameObject* parent = m_owner->Parent();
+    const uint64_t parentStamp = parent ? parent->transform.WorldStamp() : 0;
+    const bool localChanged = RefreshLocal();
+    WorldCache& w = m_world;
+    w.checkedIn = s_window;
+    if (w.stamp != 0 && !localChanged && w.parent == parent && w.parentStamp == parentStamp) return w.stamp;
+    // Innermost first, as the chain has always been multiplied; the
+    // ancestors' local matrices are fresh from their own stamps above.
+    Affine m = m_local.matrix;
+    for (const GameObject* p = parent; p; p = p->Parent()) m = p->transform.m_local.matrix * m;
+    w = {.parent = parent, .parentStamp = parentStamp, .stamp = ++s_lastStamp, .checkedIn = s_window, .matrix = m};
+    return w.stamp;
+}
+
 Affine Transform::WorldMatrix() const {
-    Affine m = LocalMatrix();
-    for (GameObject* p = m_owner->Parent(); p; p = p->Parent()) m = p->transform.LocalMatrix() * m;
-    return m;
+    WorldStamp();
+    return m_world.matrix;
 }
 
 Vec3 Transform::position() const {

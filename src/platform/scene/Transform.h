@@ -1,7 +1,17 @@
 #pragma once
 // Position, z rotation and scale of a scene object relative to its parent.
 // The world values are derived on demand from the parent chain.
+//
+// The local fields are written directly all over the game, so there is no
+// setter to raise a dirty flag; instead each transform keeps its last local
+// matrix and world matrix with the inputs they came from, and a stamp that
+// changes whenever its world matrix does. A world matrix is valid while its
+// own local values, its parent and the parent's stamp are unchanged, which
+// costs a compare per ancestor instead of a sine, a cosine and a product. It
+// is recomputed in the same order as always, so it holds the very same bits.
 #include "platform/Math.h"
+
+#include <cstdint>
 
 namespace eng {
 
@@ -36,13 +46,45 @@ public:
 
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
+    /// Changes whenever WorldMatrix() does (re-parenting included); never 0.
+    /// Compare two readings to tell whether anything above moved.
+    uint64_t WorldStamp() const;
+
+    /// While one is alive the caller promises that no transform changes (nor
+    /// any parent): a world matrix checked once is then taken as valid
+    /// without walking its chain again. For passes that read many poses.
+    class Unchanging {
+    public:
+        Unchanging();
+        ~Unchanging();
+        Unchanging(const Unchanging&) = delete;
+        Unchanging& operator=(const Unchanging&) = delete;
+    };
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
 
     GameObject* gameObject() const { return m_owner; }
 
 private:
+    /// Brings the local matrix up to date; true when it had to be remade.
+    bool RefreshLocal() const;
+
     GameObject* m_owner;
+    struct LocalCache {
+        Vec2 pos{}, scale{};
+        float rot = 0;
+        bool valid = false;
+        Affine matrix;
+    };
+    struct WorldCache {
+        const GameObject* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0; ///< 0: not computed yet
+        uint64_t checkedIn = 0; ///< the Unchanging window it was last checked in
+        Affine matrix;
+    };
+    mutable LocalCache m_local;
+    mutable WorldCache m_world;
 };
 
 } // namespace eng

@@ -45,6 +45,7 @@ void World::Adopt(GameObject* o, GameObject* parent) {
 }
 
 void World::Detach(GameObject* o) {
+    ++m_hierarchyVersion;
     auto& list = o->m_parent ? o->m_parent->m_children : m_roots;
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
     o->m_parent = nullptr;

@@ -46,6 +46,9 @@ public:
     void Clear();
 
     const std::vector<GameObject*>& Roots() const { return m_roots; }
+    /// Counts re-parentings (an object leaving its parent); caches of what
+    /// lies above an object compare two readings.
+    uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
     /// "/A/B" from the roots (inactive included), or a bare name: the first
     /// active object of that name, depth first.
     GameObject* Find(std::string_view pathOrName) const;
@@ -85,6 +88,7 @@ private:
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
+    uint64_t m_hierarchyVersion = 1;
     std::vector<Component*> m_components; ///< update order (registration order); nulls compacted
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<GameObject>> m_destroyObjects;

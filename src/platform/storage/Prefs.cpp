@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/PrefsCheckpointer.h"
 #include "platform/storage/PrefsFile.h"
 
 #include <charconv>
@@ -29,6 +30,8 @@ Prefs::Prefs(const PrefsDef& def) {
     if (def.file.empty()) return;
     m_file = std::make_unique<PrefsFile>(def.file, def.busyTimeoutMs);
     m_entries = m_file->Load();
+    m_checkpointer = std::make_unique<PrefsCheckpointer>(
+        PrefsCheckpointerDef{.file = def.file, .quietMs = def.checkpointQuietMs, .busyTimeoutMs = def.busyTimeoutMs});
 }
 
 Prefs Prefs::InMemory() { return Prefs(); }
@@ -110,6 +113,7 @@ bool Prefs::Save() {
             else changes.push_back({key, it->second});
         }
         if (!m_file->Commit(m_clearPending, changes)) return false;
+        m_checkpointer->Saved();
     }
     m_dirty.clear();
     m_clearPending = false;
@@ -124,6 +128,8 @@ std::vector<std::string> Prefs::Keys() const {
 }
 
 std::filesystem::path Prefs::File() const { return m_file ? m_file->Path() : std::filesystem::path{}; }
+
+int Prefs::CheckpointsCompleted() const { return m_checkpointer ? m_checkpointer->Completed() : 0; }
 
 std::filesystem::path Prefs::MovedAsideFile() const {
     return m_file ? m_file->MovedAside() : std::filesystem::path{};

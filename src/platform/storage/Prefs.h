@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class PrefsCheckpointer;
 class PrefsFile;
 
 struct PrefsDef {
@@ -24,6 +25,8 @@ struct PrefsDef {
     std::filesystem::path file;
     /// How long a read or a save waits on another connection's lock, milliseconds.
     int busyTimeoutMs = 2000;
+    /// Quiet time after a save before its log is folded into the file, milliseconds.
+    int checkpointQuietMs = 1500;
 };
 
 class Prefs {
@@ -79,12 +82,15 @@ public:
     std::filesystem::path File() const;
     /// Where a damaged file was moved at opening; empty when none was.
     std::filesystem::path MovedAsideFile() const;
+    /// Times the file's write-ahead log has been folded back in (tests).
+    int CheckpointsCompleted() const;
 
 private:
     Prefs();
     void MarkDirty(std::string_view key);
 
     std::unique_ptr<PrefsFile> m_file;
+    std::unique_ptr<PrefsCheckpointer> m_checkpointer;
     std::map<std::string, std::string, std::less<>> m_entries;
     /// Keys changed since the last save; a key absent from m_entries is deleted.
     std::set<std::string, std::less<>> m_dirty;

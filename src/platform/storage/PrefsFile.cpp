@@ -116,6 +116,8 @@ int PrefsFile::Prepare() {
             Log::Warning("[Prefs] The write-ahead log is not available; saves wait for the disk");
     }
     Exec(m_db, "PRAGMA synchronous=NORMAL");
+    // Checkpoints wait for the disk; PrefsCheckpointer runs them off the game's thread.
+    Exec(m_db, "PRAGMA wal_autocheckpoint=0");
     return Exec(m_db, kCreate);
 }
 

@@ -35,7 +35,7 @@ TEST(AudioClip, UnsupportedChannelCountIsTakenAsMonoWithAWarning) {
 TEST(AudioClip, PeakAndRms) {
     AudioClip c("c", 1, {0.5f, -1.0f, 0.5f, 0});
     EXPECT_FLOAT_EQ(c.Peak(), 1.0f);
-    EXPECT_NEAR(c.Rms(), std::sqrt(1.5 / 4), 1e-6);
+    EXPECT_NEAR(c.Rms(), std::sqrt(1.5 / 4), 1.0 / 32767);  // kept as 16 bits
     EXPECT_EQ(AudioClip().Rms(), 0);
 }
 

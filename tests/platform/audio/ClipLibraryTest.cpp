@@ -59,3 +59,47 @@ TEST(ClipLibrary, MusicIsStereoEffectsMono) {
 }
 
 } // namespace eng
+
+namespace eng {
+
+TEST(ClipLibrary, AWorkerMakesTheSameSamplesWithoutHoldingUpGet) {
+    ClipLibrary inline_, worker({.worker = true});
+    worker.Prefetch({"Pass", "NoSuchClip", "Tick"});
+    EXPECT_TRUE(worker.IsCached("Pass"));
+    EXPECT_FALSE(worker.IsCached("NoSuchClip"));  // unknown names are not fetched ahead
+    for (const char* name : {"Pass", "Tick", "BossBGM"}) {
+        auto made = inline_.Get(name);
+        auto baked = worker.Get(name);
+        EXPECT_EQ(worker.Get(name), baked) << name;
+        EXPECT_EQ(baked->Channels(), made->Channels()) << name;
+        EXPECT_EQ(baked->Frames(), made->Frames()) << name;
+        EXPECT_EQ(baked->Samples(), made->Samples()) << name;
+        EXPECT_TRUE(baked->Ready()) << name;
+    }
+}
+
+TEST(ClipLibrary, MusicKnowsItsLengthBeforeItsSamples) {
+    ClipLibrary worker({.worker = true}), silent({.worker = true, .samples = false});
+    auto pending = worker.Get("LevelBGM");
+    auto length = silent.Get("LevelBGM");
+    const size_t frames = pending->Frames();  // answered from the recipe, not by waiting
+    EXPECT_TRUE(length->Ready());
+    EXPECT_TRUE(length->Samples().empty());
+    EXPECT_EQ(length->Frames(), frames);
+    EXPECT_EQ(length->Channels(), 2);
+    EXPECT_EQ(pending->Samples().size(), frames * 2);
+    // Effects are still made on a silent device: their lengths come from their samples.
+    EXPECT_GT(silent.Get("Pass")->Peak(), 0.5f);
+}
+
+TEST(ClipLibrary, ChangingHowClipsAreMadeDropsTheKeptOnes) {
+    ClipLibrary lib;
+    auto a = lib.Get("Tick");
+    lib.Use({});
+    EXPECT_TRUE(lib.IsCached("Tick"));
+    lib.Use({.worker = true, .samples = false});
+    EXPECT_FALSE(lib.IsCached("Tick"));
+    EXPECT_EQ(lib.Get("Tick")->Samples(), a->Samples());
+}
+
+} // namespace eng

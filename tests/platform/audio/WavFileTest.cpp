@@ -65,7 +65,7 @@ TEST_F(WavFileTest, RoundTripsMonoAndStereo) {
         EXPECT_EQ(back->Name(), "back");
         EXPECT_EQ(back->Channels(), channels);
         ASSERT_EQ(back->Samples().size(), samples.size());
-        for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(back->Samples()[i], samples[i], 1.0 / 32767) << i;
+        EXPECT_EQ(back->Samples(), clip.Samples());  // 16 bits in, the same 16 bits out
     }
 }
 

@@ -126,6 +126,83 @@ TEST_F(Colliders, PartsFallBackToStaticBodiesWhenTheirBodyGoes) {
     EXPECT_EQ(col->attachedRigidbody(), cupBody);
 }
 
+// The carrier of a collider is looked up once and kept; each way its answer
+// can change must be seen at the next step.
+TEST_F(Colliders, TheCarryingBodyIsFoundAgainWhenTheHierarchyOrTheBodiesChange) {
+    GameObject* cup = Object("Cup", {3, 0});
+    auto* cupBody = cup->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = BodyType::Kinematic});
+    GameObject* holder = Object("Holder", {0, 0});
+    GameObject* part = Box("Part", {0, 0}, {1, 0.1f}, false, holder);
+    auto* col = part->GetComponent<Collider2D>();
+    Steps(1);
+    ASSERT_EQ(col->attachedRigidbody(), nullptr);
+
+    // Re-parenting an ancestor under the cup makes the part one of the cup's.
+    holder->SetParent(cup, false);
+    Steps(1);
+    EXPECT_EQ(col->attachedRigidbody(), cupBody);
+    cup->transform.localPosition.x = 3.2f;
+    Steps(1);
+    EXPECT_NEAR(cupBody->position().x, 3.2f, 1e-4);
+    EXPECT_EQ(physics->OverlapCircle({3.2f, 0}, 0.02f).size(), 1u) << "the part follows its new body";
+
+    // A nearer body added on the holder takes the part over; when it goes, the cup has it back.
+    auto* holderBody = holder->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = BodyType::Kinematic});
+    Steps(1);
+    EXPECT_EQ(col->attachedRigidbody(), holderBody);
+    holderBody->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(col->attachedRigidbody(), cupBody);
+
+    // Taken out from under the cup, it is a static body of its own again, where it stands.
+    holder->SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    EXPECT_EQ(physics->OverlapCircle({3.2f, 0}, 0.02f).size(), 1u);
+}
+
+// Static colliders that did not move are skipped; every way a pose can change
+// from outside (a field written on the object or on any ancestor, a parent
+// change) must still move the fixture.
+TEST_F(Colliders, AStaticColliderFollowsEveryChangeAboveIt) {
+    struct Row {
+        const char* what;
+        void (*change)(GameObject* top, GameObject* mid, GameObject* floor, GameObject* other);
+        Vec2 expected;  // where the floor's centre is now
+    };
+    const Row rows[] = {
+        {"own position", [](GameObject*, GameObject*, GameObject* f, GameObject*) { f->transform.localPosition.y = 1; }, {0, 1}},
+        {"grandparent position",
+         [](GameObject* t, GameObject*, GameObject*, GameObject*) { t->transform.localPosition.x = 2; }, {2, 0}},
+        {"parent rotation", [](GameObject*, GameObject* m, GameObject* f, GameObject*) {
+             f->transform.localPosition.x = 1;
+             m->transform.localRotation = 90;
+         }, {0, 1}},
+        {"grandparent scale", [](GameObject* t, GameObject*, GameObject* f, GameObject*) {
+             f->transform.localPosition.x = 1;
+             t->transform.localScale = {3, 1, 1};
+         }, {3, 0}},
+        {"new parent", [](GameObject*, GameObject*, GameObject* f, GameObject* o) { f->SetParent(o, false); }, {-4, -4}},
+    };
+    for (const Row& r : rows) {
+        GameObject* top = Object("Top", {0, 0});
+        GameObject* mid = Object("Mid", {0, 0}, {}, top);
+        GameObject* floor = Box("Floor", {0, 0}, {0.2f, 0.2f}, false, mid);
+        GameObject* other = Object("Other", {-4, -4});
+        Steps(2);
+        ASSERT_EQ(physics->OverlapCircle({0, 0}, 0.01f).size(), 1u) << r.what;
+        r.change(top, mid, floor, other);
+        Steps(1);
+        EXPECT_EQ(physics->OverlapCircle(r.expected, 0.01f).size(), 1u) << r.what;
+        if (r.expected.x != 0 || r.expected.y != 0) {
+            EXPECT_EQ(physics->OverlapCircle({0, 0}, 0.01f).size(), 0u) << r.what << ": left its old place";
+        }
+        world.Destroy(top);
+        world.Destroy(other);
+        Frames(1);
+    }
+}
+
 TEST_F(Colliders, SizeFollowsWorldScaleAndSetters) {
     GameObject* floor = Box("Floor", {0, 0}, {1, 0.2f});
     floor->transform.localScale = {4, 1, 1};

@@ -58,6 +58,52 @@ TEST(RenderDevice, SolidQuadCoversItsCornersOnly) {
                                         {78, 100, kBlue}, {122, 100, kBlue}, {100, 88, kBlue}, {100, 112, kBlue}});
 }
 
+// Solid upright quads are drawn as fills; the pixels must be those the two
+// triangles give, whatever the edges' fractions, the alpha or the blend.
+TEST(RenderDevice, SolidUprightQuadsMatchTheirTrianglesPixelForPixel) {
+    struct Row {
+        float x0, y0, x1, y1;
+        Color tint;
+        BlendMode blend;
+    };
+    const Row rows[] = {
+        {10, 20, 110, 220, kRed, BlendMode::Alpha},
+        {10.5f, 20.5f, 110.5f, 220.5f, kRed, BlendMode::Alpha},
+        {22.817f, 187.606f, 177.183f, 400, {0.2f, 0.6f, 0.3f, 1}, BlendMode::Alpha},
+        {-60.93f, 50.722f, 260.93f, 100.898f, {0.1f, 0.3f, 0.9f, 0.5f}, BlendMode::Alpha},
+        {3.25f, 7.75f, 150.49f, 300.51f, {1, 1, 1, 0.25f}, BlendMode::Alpha},
+        {40.4f, 40.6f, 90.6f, 90.4f, {0.5f, 0.5f, 0, 0.3f}, BlendMode::Copy},
+        {50, 50, 50.4f, 120, kRed, BlendMode::Alpha},  // thinner than a pixel
+        {-0.7f, -0.3f, 9.6f, 9.2f, kRed, BlendMode::Alpha},  // over the top-left corner
+        {-12.7f, -5.3f, 0.6f, 9.2f, kRed, BlendMode::Alpha},
+        {190.5f, 390.2f, 230.5f, 420.7f, kRed, BlendMode::Alpha},  // past the bottom-right corner
+    };
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    // And a spread of fractions: every edge lands at a different place within its pixel.
+    uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 300; ++i) {
+        const float x = next(-20, 180), y = next(-20, 380);
+        all.push_back({x, y, x + next(1, 60), y + next(1, 60), {0.9f, 0.4f, 0.1f, i % 2 ? 1.f : 0.6f}, BlendMode::Alpha});
+    }
+    for (const Row& r : all) {
+        const std::array<Vec2, 4> corners = {Vec2{r.x0, r.y0}, Vec2{r.x1, r.y0}, Vec2{r.x1, r.y1}, Vec2{r.x0, r.y1}};
+        auto fill = test::Headless();
+        auto tris = test::Headless();
+        for (RenderDevice* d : {fill.get(), tris.get()}) d->Clear(Color::Bytes(30, 60, 90));
+        fill->DrawQuad({.corners = corners, .tint = r.tint, .blend = r.blend});
+        const Vertex v[4] = {{corners[0], r.tint, {0, 0}}, {corners[1], r.tint, {1, 0}},
+                             {corners[2], r.tint, {1, 1}}, {corners[3], r.tint, {0, 1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        tris->DrawTriangles(nullptr, v, indices, r.blend);
+        EXPECT_EQ(fill->ReadPixels().Bytes(), tris->ReadPixels().Bytes())
+            << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << " alpha " << r.tint.a;
+    }
+}
+
 TEST(RenderDevice, RotatedQuadTurnsClockwise) {
     // A 100x10 bar turned 90 degrees stands upright; at 45 it runs from the
     // top-left to the bottom-right on screen.

@@ -135,6 +135,63 @@ TEST(Transform, WorldValuesFollowTheParentChain) {
     EXPECT_NEAR(c->transform.localScale.x, 2, 1e-4);
 }
 
+// World matrices are kept between reads; a change anywhere above must show,
+// and the kept value must be exactly what the chain gives when multiplied afresh.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeAndNothingElse) {
+    World w;
+    GameObject* a = w.CreateObject("A");
+    GameObject* b = w.CreateObject("B", a);
+    GameObject* c = w.CreateObject("C", b);
+    GameObject* d = w.CreateObject("D");
+    auto fresh = [](const GameObject* o) {
+        Affine m = o->transform.LocalMatrix();
+        for (const GameObject* p = o->Parent(); p; p = p->Parent()) m = p->transform.LocalMatrix() * m;
+        return m;
+    };
+    auto same = [](const Affine& x, const Affine& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    };
+    struct Row {
+        const char* what;
+        void (*change)(GameObject* a, GameObject* b, GameObject* c, GameObject* d);
+        bool moves;  // whether C's world matrix changes
+    };
+    const Row rows[] = {
+        {"nothing", [](GameObject*, GameObject*, GameObject*, GameObject*) {}, false},
+        {"own position", [](GameObject*, GameObject*, GameObject* c, GameObject*) { c->transform.localPosition = {1, 2, 0}; }, true},
+        {"own z only", [](GameObject*, GameObject*, GameObject* c, GameObject*) { c->transform.localPosition.z = 5; }, false},
+        {"parent rotation", [](GameObject*, GameObject* b, GameObject*, GameObject*) { b->transform.localRotation = 30; }, true},
+        {"root scale", [](GameObject* a, GameObject*, GameObject*, GameObject*) { a->transform.localScale = {2, 3, 1}; }, true},
+        {"root position", [](GameObject* a, GameObject*, GameObject*, GameObject*) { a->transform.localPosition.x += 0.1f; }, true},
+        {"unrelated object", [](GameObject*, GameObject*, GameObject*, GameObject* d) { d->transform.localRotation = 45; }, false},
+        {"re-parented", [](GameObject*, GameObject* b, GameObject*, GameObject* d) {
+             d->transform.localPosition = {7, 0, 0};
+             b->SetParent(d, false);
+         }, true},
+        {"parent back with the same values", [](GameObject* a, GameObject* b, GameObject*, GameObject*) { b->SetParent(a, false); }, true},
+    };
+    for (const Row& r : rows) {
+        const uint64_t before = c->transform.WorldStamp();
+        const Affine was = c->transform.WorldMatrix();
+        r.change(a, b, c, d);
+        EXPECT_EQ(c->transform.WorldStamp() != before, r.moves) << r.what;
+        EXPECT_TRUE(same(c->transform.WorldMatrix(), fresh(c))) << r.what;
+        if (!r.moves) {
+            EXPECT_TRUE(same(c->transform.WorldMatrix(), was)) << r.what;
+        }
+    }
+    // Inside a window promised unchanging, a read is not walked again; after it, it is.
+    {
+        Transform::Unchanging reading;
+        const uint64_t stamp = c->transform.WorldStamp();
+        EXPECT_EQ(c->transform.WorldStamp(), stamp);
+    }
+    const Affine was = c->transform.WorldMatrix();
+    a->transform.localPosition.y += 1;
+    EXPECT_FALSE(same(c->transform.WorldMatrix(), was));
+    EXPECT_TRUE(same(c->transform.WorldMatrix(), fresh(c)));
+}
+
 TEST(Hierarchy, SiblingOrderAndCycles) {
     World w;
     GameObject* p = w.CreateObject("P");

@@ -69,18 +69,24 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const ClipPtr& clip, float pitch) {
     Chunk c;
     c.clip = clip;
     const int channels = clip->Channels();
-    Synth::Buffer resampled;
-    if (pitch != 1.0f) resampled = Synth::Resample(clip->Samples(), channels, pitch);
-    const Synth::Buffer& source = pitch != 1.0f ? resampled : clip->Samples();
-    const size_t frames = source.size() / static_cast<size_t>(channels);
-    c.pcm.resize(frames * 2);
-    for (size_t f = 0; f < frames; ++f) {
-        for (size_t side = 0; side < 2; ++side) {
-            float s = source[f * static_cast<size_t>(channels) + (channels == 2 ? side : 0)];
-            c.pcm[f * 2 + side] = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        }
+    const AudioClip::Pcm& samples = clip->Samples();
+    const int16_t* pcm = samples.data();
+    size_t count = samples.size();
+    if (channels != 2 || pitch != 1.0f) {
+        Synth::Buffer source(samples.size());
+        for (size_t i = 0; i < samples.size(); ++i) source[i] = static_cast<float>(samples[i]) / 32767.0f;
+        if (pitch != 1.0f) source = Synth::Resample(source, channels, pitch);
+        const size_t frames = source.size() / static_cast<size_t>(channels);
+        c.pcm.resize(frames * 2);
+        for (size_t f = 0; f < frames; ++f)
+            for (size_t side = 0; side < 2; ++side)
+                c.pcm[f * 2 + side] = AudioClip::ToSample(source[f * static_cast<size_t>(channels) + (channels == 2 ? side : 0)]);
+        pcm = c.pcm.data();
+        count = c.pcm.size();
     }
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * 2));
+    // The chunk reads the clip's own samples when they fit as they are: the
+    // channel holding the clip keeps them alive while it plays.
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm)), static_cast<Uint32>(count * 2));
     if (!c.chunk) {
         Log::Warning("Audio: cannot make a mixer chunk for " + clip->Name() + ": " + Mix_GetError());
         return nullptr;
@@ -91,7 +97,18 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const ClipPtr& clip, float pitch) {
 }
 
 void SdlAudioDevice::OnPlay(int channel) {
+    if (m_waiting.size() < static_cast<size_t>(ChannelCount())) m_waiting.resize(static_cast<size_t>(ChannelCount()));
+    m_waiting[static_cast<size_t>(channel)] = false;
+    if (!Channel(channel).clip->Ready()) {
+        m_waiting[static_cast<size_t>(channel)] = true;
+        return;
+    }
+    Start(channel);
+}
+
+void SdlAudioDevice::Start(int channel) {
     const AudioChannelState& s = Channel(channel);
+    if (s.clip->Frames() == 0) return;
     Mix_Chunk* chunk = ChunkFor(s.clip, s.play.pitch);
     if (!chunk) return;
     OnVolume(channel);
@@ -100,10 +117,28 @@ void SdlAudioDevice::OnPlay(int channel) {
         Log::Warning("Audio: cannot play " + s.clip->Name() + ": " + Mix_GetError());
         return;
     }
-    Mix_Resume(channel);
+    if (s.paused) Mix_Pause(channel);
+    else Mix_Resume(channel);
 }
 
-void SdlAudioDevice::OnStop(int channel) { Mix_HaltChannel(channel); }
+void SdlAudioDevice::OnUpdate(double) {
+    for (size_t c = 0; c < m_waiting.size(); ++c) {
+        const int channel = static_cast<int>(c);
+        if (!m_waiting[c] || c >= static_cast<size_t>(ChannelCount())) continue;
+        const AudioChannelState& s = Channel(channel);
+        if (!s.playing || !s.clip) {
+            m_waiting[c] = false;
+        } else if (s.clip->Ready()) {
+            m_waiting[c] = false;
+            Start(channel);
+        }
+    }
+}
+
+void SdlAudioDevice::OnStop(int channel) {
+    if (static_cast<size_t>(channel) < m_waiting.size()) m_waiting[static_cast<size_t>(channel)] = false;
+    Mix_HaltChannel(channel);
+}
 
 void SdlAudioDevice::OnPause(int channel) { Mix_Pause(channel); }
 
@@ -121,6 +156,9 @@ void SdlAudioDevice::OnPan(int channel) {
     Mix_SetPanning(channel, left, right);
 }
 
-bool SdlAudioDevice::OnStillSounding(int channel) const { return Mix_Playing(channel) != 0; }
+bool SdlAudioDevice::OnStillSounding(int channel) const {
+    const bool waiting = static_cast<size_t>(channel) < m_waiting.size() && m_waiting[static_cast<size_t>(channel)];
+    return waiting || Mix_Playing(channel) != 0;
+}
 
 } // namespace eng

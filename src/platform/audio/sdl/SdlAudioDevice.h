@@ -4,7 +4,10 @@
 // plain copy. Music is a looped chunk on a channel like any effect: the game's
 // music source simply holds its own channel, which keeps pause, volume and
 // state the same for every source. Chunks are made once per clip and pitch
-// and freed when nothing holds their clip any more.
+// and freed when nothing holds their clip any more; a stereo clip at pitch 1
+// is played from its own samples, without a copy. A clip whose samples are
+// still being made starts when they arrive (checked each Update), and counts
+// as playing meanwhile.
 #include "platform/audio/AudioDevice.h"
 
 #include <cstdint>
@@ -46,12 +49,14 @@ private:
     void OnVolume(int channel) override;
     void OnPan(int channel) override;
     bool OnStillSounding(int channel) const override;
-    void OnUpdate(double) override {}
+    void OnUpdate(double) override;
+    void Start(int channel);
 
     Mix_Chunk* ChunkFor(const ClipPtr& clip, float pitch);
     void DropUnused();
 
     std::map<Key, Chunk> m_chunks;
+    std::vector<bool> m_waiting;  ///< per channel: started, its clip's samples not there yet
     static bool s_open;
 };
 

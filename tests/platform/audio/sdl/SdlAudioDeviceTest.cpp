@@ -143,4 +143,21 @@ TEST(SdlAudioDeviceOpen, DesktopOpenGivesTheMixer) {
     EXPECT_EQ(d->ChannelCount(), 16);
 }
 
+TEST_F(SdlAudioDeviceTest, AClipStillBeingMadePlaysWhenItsSamplesCome) {
+    for (bool stopFirst : {false, true}) {
+        std::promise<AudioClip::Pcm> samples;
+        auto clip = std::make_shared<const AudioClip>("later", 2, samples.get_future().share(), 44100);
+        m_device->Play(0, clip, {.loop = true});
+        EXPECT_TRUE(m_device->IsPlaying(0)) << stopFirst;  // as the game sees it, it plays
+        m_device->Update(1.0 / 60);
+        EXPECT_EQ(Mix_Playing(0), 0) << stopFirst;
+        if (stopFirst) m_device->Stop(0);
+        samples.set_value(AudioClip::Pcm(2 * 44100, 1000));
+        m_device->Update(1.0 / 60);
+        EXPECT_EQ(Mix_Playing(0) != 0, !stopFirst) << stopFirst;
+        EXPECT_EQ(m_device->IsPlaying(0), !stopFirst) << stopFirst;
+        m_device->Stop(0);
+    }
+}
+
 } // namespace eng
