@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount)
 // covers it: under the options board it holds, and it plays on once the
 // board is closed.
 TEST(AutoPlayer, ShootsOnlyWhereATapReachesTheShootArea) {
-    play::test::FlowScene s;
+    play::test::FlowScene s(0); // a first launch: the win unlocks level 2
     ASSERT_TRUE(s.EnterAndSettle(0));
     s.game.app().ScriptBack(); // the back key in play opens the options board over the level
     s.game.Seconds(1);

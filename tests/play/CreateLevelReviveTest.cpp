@@ -28,13 +28,8 @@ struct Revive : FlowScene {
         GlassBall::nowCupNumber = 1;
         return play.RunUntil([&] { return CreateLevel::HasVideo(); }, 60);
     }
-    /// Shoots and drops the ball below its floor: a floor touch.
-    void TouchFloor() {
-        play.Shoot();
-        game.Seconds(0.2f);
-        play.DropBelowLaunchFloor();
-        game.Frames(3);
-    }
+    /// A shot that misses: the ball lands on a floor. Returns on the frame of the touch.
+    void TouchFloor() { ASSERT_TRUE(play.MissAShot()); }
     /// A floor touch that opens the offer, run until the countdown runs.
     bool OpenOffer(int level = 5) {
         if (!Ready(level)) return false;
@@ -88,7 +83,7 @@ TEST(CreateLevelRevive, CountdownDeclinesByItself) {
     const int losses = GameScene::addUpAttempNumber;
     s.TouchFloor();
     int lead = s.FramesUntil([&] { return s.State() == RS::Popping; }, 60);
-    EXPECT_NEAR(lead, 30 - 3, 1) << "0.5 s of lead-in after the touch";
+    EXPECT_NEAR(lead, 30, 1) << "0.5 s of lead-in after the touch";
     EXPECT_TRUE(s.panel().ReviveGroup->activeSelf());
     EXPECT_TRUE(s.panel().BlandBoard->activeSelf());
     EXPECT_TRUE(Bland::Held());
@@ -153,7 +148,10 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
         s.view().GoMenuOrHome();
         s.game.Frames(2);
         EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Revive);
-        if (backKey) s.view().Clicky();
+        if (backKey) {
+            s.game.app().ScriptBack();
+            s.game.Frames(1);
+        }
         else s.flow().noReviveButton();
         EXPECT_EQ(s.State(), RS::Declining);
         EXPECT_TRUE(GameScene::changing);

@@ -122,13 +122,19 @@ TEST(GlassBall, RescueKickRepeatsWhileTheBallStaysInTheAir) {
     EXPECT_NEAR(std::fabs(rb->velocity().x), 15, 1e-3);
 }
 
+// A unit test of the ball's own floor rule: the flying ball is put 3 units
+// under its launch floor by hand, which no shot reaches on its own.
 TEST(GlassBall, BallBelowItsLaunchFloorIsAFloorTouch) {
     PlayScene s;
     s.Enter(1);
     s.game.Frames(2);
     s.ball().ShootBallBasic();
     s.game.Seconds(0.2f);
-    s.DropBelowLaunchFloor();
+    auto* rb = s.ball().gameObject()->GetComponent<eng::Rigidbody2D>();
+    eng::Vec3 p = s.ball().gameObject()->transform.position();
+    float slabY = s.ball().TheCup->GetComponent<PlayerCup>()->Floor->transform.position().y;
+    s.ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
+    rb->SetVelocity({0, -1});
     s.game.Frames(3);
     EXPECT_TRUE(GameScene::GameOver);
 }
