@@ -222,7 +222,7 @@ Routine GlassBall::stuckBallExit() {
     // Repeats: a ball that stays stuck is kicked again every interval.
     while (true) {
         co_await WaitSeconds(kRescueInterval);
-        if (inCup || GameScene::GameOver) co_return; // resting or lost: nothing to rescue
+        if (inCup) co_return;
         auto* rb = gameObject()->GetComponent<Rigidbody2D>();
         if (rb) rb->SetVelocity(gameObject()->transform.position().x < 0 ? Vec2{15, 15} : Vec2{-15, 15});
     }
