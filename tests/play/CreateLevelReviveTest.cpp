@@ -255,3 +255,21 @@ TEST(CreateLevelRevive, PanelPicture) {
     if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
         std::filesystem::copy_file(png, std::string(keep) + "/revive_offer.png", std::filesystem::copy_options::overwrite_existing);
 }
+
+// A declined offer restarts the level; the back key as the new ball drops
+// opens the options board, and the new ball's landing leaves the board's
+// lock on (the lost shot's lock was the offer's to release).
+TEST(CreateLevelRevive, TheRestartsLandingLeavesTheOptionsBoardsLock) {
+    Revive s;
+    ASSERT_TRUE(s.OpenOffer());
+    s.play.Back(); // declines
+    ASSERT_EQ(s.State(), RS::Declining);
+    ASSERT_NO_FATAL_FAILURE(s.play.BackKeyAsTheBallDrops());
+    ASSERT_TRUE(s.play.RunUntil([] { return !GameScene::changing; }, 60));
+    s.play.Back();
+    EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game) << "the back key closes the board";
+    ASSERT_TRUE(s.play.RunUntil([] { return !GameScene::changing; }, 60));
+    s.game.Seconds(0.5f);
+    s.play.Shoot();
+    EXPECT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60)) << "a tap shoots after the board has gone";
+}

@@ -170,23 +170,10 @@ TEST(GlassBall, LandingLeavesTheLockAnotherScreenHolds) {
     PlayScene s;
     s.PressLevel(1);
     // The intro's end released its lock; the ball is on its way down.
-    ASSERT_TRUE(s.RunUntil([] { return !GameScene::changing && !GameScene::GameOver && GlassBall::instance &&
-                                       !GlassBall::instance->inCup; }, 300));
-    s.game.app().ScriptBack();
-    s.game.Frames(1);
-    ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard);
-    ASSERT_TRUE(GameScene::changing) << "the board's slide holds the lock";
-    int landed = 0;
-    ASSERT_TRUE(s.RunUntil([&] { return ++landed && s.ball().inCup; }, 60));
-    ASSERT_LT(landed, 30) << "the ball lands while the board still slides in (0.5 s)";
-    EXPECT_TRUE(GameScene::changing) << "the landing leaves the board's lock on";
-    s.game.app().ScriptBack();
-    s.game.Frames(1);
-    EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard) << "no close under the slide";
+    ASSERT_NO_FATAL_FAILURE(s.BackKeyAsTheBallDrops());
 
     ASSERT_TRUE(s.RunUntil([] { return !GameScene::changing; }, 60)) << "the board's arrival releases its lock";
-    s.game.app().ScriptBack();
-    s.game.Frames(1);
+    s.Back();
     EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::Game) << "the back key closes the board";
     ASSERT_TRUE(s.RunUntil([] { return !GameScene::changing; }, 60));
     s.game.Seconds(0.5f); // the blur lowers

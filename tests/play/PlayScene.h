@@ -73,6 +73,29 @@ public:
     /// A player's tap in the middle of the screen, on the shoot area: the
     /// press (and the shot) on the next frame, the release on the one after.
     void Shoot() { game.Tap({0, 0}); }
+    /// The back key, seen on the next frame.
+    void Back() {
+        game.app().ScriptBack();
+        game.Frames(1);
+    }
+    /// The back key while the ball drops into its first glass opens the
+    /// options board; the landing comes under the board's 0.5 s slide.
+    /// Checks that the landing left the board's lock on and that a second
+    /// back key under the slide closes nothing.
+    void BackKeyAsTheBallDrops() {
+        ASSERT_TRUE(RunUntil([] { return !GameScene::changing && !GameScene::GameOver && GlassBall::instance &&
+                                         !GlassBall::instance->inCup; }, 400))
+            << "no ball dropping with the lock off";
+        Back();
+        ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard);
+        ASSERT_TRUE(GameScene::changing) << "the board's slide holds the lock";
+        int frames = 0;
+        ASSERT_TRUE(RunUntil([&] { return ++frames && ball().inCup; }, 60));
+        ASSERT_LT(frames, 30) << "the ball lands while the board still slides in";
+        EXPECT_TRUE(GameScene::changing) << "the landing leaves the board's lock on";
+        Back();
+        EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard) << "no close under the slide";
+    }
     /// Loses the try as a player does: waits for the next glass to be far
     /// from the ball, then a tap, until the ball touches a floor (a drop back
     /// into its own glass waits and taps again). Returns on the frame the
