@@ -144,7 +144,9 @@ TEST(AutoPlayer, ShootsOnlyWhereATapReachesTheShootArea) {
     s.game.app().ScriptBack(); // the back key in play opens the options board over the level
     s.game.Seconds(1);
     ASSERT_EQ(s.view().SceneStatus, GameScene::StayInScene::OptionBoard);
-    AutoPlayer* bot = s.play.flowObject->AddComponent<AutoPlayer>();
+    eng::GameObject* o = s.game.world().CreateObject("AutoPlayer"); // where --autoplay puts it
+    o->SetPersistent(true);
+    AutoPlayer* bot = o->AddComponent<AutoPlayer>();
     s.game.Seconds(5);
     EXPECT_EQ(bot->taps, 0) << "no tap reaches the shoot area under the board";
     EXPECT_TRUE(s.play.ball().inCup);

@@ -17,6 +17,8 @@ using RS = CreateLevel::ReviveState;
 
 namespace {
 struct Revive : FlowScene {
+    static inline const std::string kYes = "/NoBlurCanvus/ReviveGroup/ReviveButton";
+    static inline const std::string kNo = "/NoBlurCanvus/ReviveGroup/NoReviveButton";
     TzAd* ad = TechMgr::Ad();
     NoBlurCanvus& panel() { return *NoBlurCanvus::instance; }
     float Fill() { return panel().ReviveBeerPart[0]->GetComponent<eng::Image>()->fillAmount; }
@@ -113,7 +115,7 @@ TEST(CreateLevelRevive, AcceptingPlaysTheVideoAndPutsTheBallBack) {
     eng::GameObject* cup = s.play.ball().TheCup.Get();
     const int presses = s.db().reviveCount;
     s.game.Seconds(1.5f);
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.State(), RS::AwaitingReward);
     EXPECT_EQ(s.db().reviveCount, presses + 1);
     const float fill = s.Fill();
@@ -152,7 +154,7 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
             s.game.app().ScriptBack();
             s.game.Frames(1);
         }
-        else s.flow().noReviveButton();
+        else ASSERT_TRUE(s.game.Press(Revive::kNo));
         EXPECT_EQ(s.State(), RS::Declining);
         EXPECT_TRUE(GameScene::changing);
         s.flow().reviveButton();
@@ -172,7 +174,7 @@ TEST(CreateLevelRevive, APressWithoutAVideoDeclines) {
     ASSERT_TRUE(s.OpenOffer());
     s.ad->videoAd = nullptr; // the video went away meanwhile
     const int presses = s.db().reviveCount;
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.db().reviveCount, presses + 1);
     EXPECT_EQ(s.State(), RS::Declining);
     EXPECT_NE(s.ad->videoAd, nullptr) << "a new video is asked for";
@@ -196,7 +198,7 @@ TEST(CreateLevelRevive, RewardsNoOfferWaitsForDoNothing) {
     ASSERT_TRUE(s.play.RunUntil([] { return CreateLevel::HasVideo(); }, 60));
     s.TouchFloor();
     ASSERT_TRUE(s.play.RunUntil([&] { return s.State() == RS::Counting; }, 120));
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     s.flow().OnVideoRewarded("coins", 1);
     EXPECT_EQ(s.State(), RS::Reviving);
     log.Clear();
@@ -227,7 +229,7 @@ TEST(CreateLevelRevive, FallReviveBringsTheCupBack) {
     int pop = s.FramesUntil([&] { return s.State() == RS::Popping; }, 60);
     EXPECT_NEAR(pop, 42, 1) << "0.7 s of lead-in after a fall";
     EXPECT_FALSE(GameScene::changing) << "the buttons answer during the pop";
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.State(), RS::AwaitingReward);
     ASSERT_TRUE(s.play.RunUntil([&] { return s.State() == RS::Reviving; }, 120));
     int back = s.FramesUntil([&] { return s.State() == RS::None; }, 180);

@@ -237,7 +237,7 @@ TEST(CreateLevel, MenuButtonReturnsToTheMap) {
     FlowScene s;
     ASSERT_TRUE(s.EnterAndSettle(1));
     eng::Handle<eng::GameObject> copy = s.flow().CurrentLevel;
-    s.view().GoMenuOrHome();
+    ASSERT_TRUE(s.game.Press("/GameScene/View/UICanvas/UIObjects/MenuButton"));
     s.game.Seconds(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Map);
