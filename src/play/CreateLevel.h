@@ -83,9 +83,6 @@ public:
     void startButtonAni();
     void stopButtonAni();
     eng::Routine nowButtonAni();
-    /// The intro (LevelUp) runs: it holds the input lock GameScene::changing
-    /// from its first step to its last, whatever else would release it.
-    static bool IntroHoldsTheLock();
     /// Banner texts and sizes for a level (pure; the intro applies them).
     struct Banner {
         bool boss = false;

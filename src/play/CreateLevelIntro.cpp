@@ -120,10 +120,9 @@ void CreateLevel::ApplyBanner(const Banner& b) {
         }
 }
 
-bool CreateLevel::IntroHoldsTheLock() { return instance && instance->IsRoutineRunning("LevelUp"); }
-
 Routine CreateLevel::LevelUp() {
     GameScene::changing = true;
+    GlassBall::shotHoldsLock = false; // a won shot's lock is the intro's now
     co_await WaitSeconds(0.5f);
 
     GameDb& db = PlayGameDb();

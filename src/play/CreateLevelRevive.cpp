@@ -62,6 +62,9 @@ bool CreateLevel::ReviveOfferOpen() const {
 // ---- The offer ------------------------------------------------------------------
 
 Routine CreateLevel::CreateReviveAni() {
+    // The lost shot's lock is the offer's now: it releases it for its buttons,
+    // and no later landing may take a lock another screen holds for it.
+    GlassBall::shotHoldsLock = false;
     ifFall = false;
     reviveState = ReviveState::LeadIn;
     if (GameScene* view = GameScene::instance) view->BeginReviveOffer();

@@ -153,6 +153,7 @@ Routine GlassBall::ShootAni() {
 
     StartRoutine("stuckBallExit", stuckBallExit());
     GameScene::changing = true;
+    shotHoldsLock = true;
     keepCombo = C->keepCombo;
     co_await EndOfFrame();
 
@@ -478,10 +479,12 @@ void GlassBall::FloorTouch(Floor* slab) {
 }
 
 void GlassBall::intoCup() {
-    // The drop into the start cup comes before a boss intro ends (the intro
-    // holds the lock 3.2 s, the ball lands at about 2.3 s): the intro keeps
-    // the lock, and releases it at its own end.
-    if (!CreateLevel::IntroHoldsTheLock()) GameScene::changing = false;
+    // Only the shot's own lock: the drop into the start cup can come while a
+    // boss intro or the options board holds it, and they release it themselves.
+    if (shotHoldsLock) {
+        shotHoldsLock = false;
+        GameScene::changing = false;
+    }
     GameObject* self = gameObject();
     auto* rb = self->GetComponent<Rigidbody2D>();
     if (rb) rb->SetAngularVelocity(0);

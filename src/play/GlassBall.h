@@ -36,6 +36,11 @@ public:
     static inline float startTime = 0;
     /// The cup's keepCombo at the last shot (the endless combo reads it).
     static inline bool keepCombo = true;
+    /// The input lock GameScene::changing was taken by a shot and not yet
+    /// released: a landing releases only this lock, never one that another
+    /// screen (the options board, an intro) holds. A lost try keeps it until
+    /// the next ball rests; the intro takes it over.
+    static inline bool shotHoldsLock = false;
     bool inCup = false;
     bool canPunch = true;
     bool canRevive = true;

@@ -86,12 +86,8 @@ TEST(EffectsShot, OptionsBoardOverABlurredLevel) {
 TEST(EffectsShot, LostTryGreyed) {
     PlayScene s;
     s.Enter(1);
-    s.game.Frames(2);
-    s.Shoot();
-    s.game.Seconds(0.2f);
-    // Drop the ball below its launch floor: the try is lost and the floors grey.
-    s.DropBelowLaunchFloor();
-    ASSERT_TRUE(s.RunUntil([] { return GameScene::GameOver; }, 5));
+    // A shot that misses: the ball lands on a floor, the try is lost and the floors grey.
+    ASSERT_TRUE(s.MissAShot());
     s.game.Frames(2); // before the restart's flash covers it
     const eng::PixelImage picture = eng::PixelImage::LoadPng(Shot(s, "lost_try_grey.png").string());
     ASSERT_EQ(picture.Height(), 1170);

@@ -278,10 +278,7 @@ TEST(ResultsInPlay, ALostTryWritesTheSavedGameOnce) {
     StoreWrites writes(TechMgr::Datastore()->Prefs().File());
     GameDb& db = TechMgr::Datastore()->GameDb();
     const size_t records = db.retrySessionList.size();
-    s.Shoot();
-    ASSERT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 60));
-    s.game.Seconds(0.2f);
-    s.DropBelowLaunchFloor();
+    ASSERT_TRUE(s.MissAShot());
     ASSERT_TRUE(s.RunUntil([&] { return db.retrySessionList.size() > records; }, 30));
     s.game.Frames(3);
     auto byKey = writes.ByKey();

@@ -139,12 +139,14 @@ INSTANTIATE_TEST_SUITE_P(Maps, AutoPlayerMap, testing::Range(0, Tuner::MapCount)
 // covers it: under the options board it holds, and it plays on once the
 // board is closed.
 TEST(AutoPlayer, ShootsOnlyWhereATapReachesTheShootArea) {
-    play::test::FlowScene s;
+    play::test::FlowScene s(0); // a first launch: the win unlocks level 2
     ASSERT_TRUE(s.EnterAndSettle(0));
     s.game.app().ScriptBack(); // the back key in play opens the options board over the level
     s.game.Seconds(1);
     ASSERT_EQ(s.view().SceneStatus, GameScene::StayInScene::OptionBoard);
-    AutoPlayer* bot = s.play.flowObject->AddComponent<AutoPlayer>();
+    eng::GameObject* o = s.game.world().CreateObject("AutoPlayer"); // where --autoplay puts it
+    o->SetPersistent(true);
+    AutoPlayer* bot = o->AddComponent<AutoPlayer>();
     s.game.Seconds(5);
     EXPECT_EQ(bot->taps, 0) << "no tap reaches the shoot area under the board";
     EXPECT_TRUE(s.play.ball().inCup);

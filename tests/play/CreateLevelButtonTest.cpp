@@ -24,9 +24,7 @@ TEST(CreateLevelButton, PanelButtonsCallTheFlow) {
     ASSERT_TRUE(s.EnterAndSettle(5));
     ASSERT_TRUE(s.play.RunUntil([] { return CreateLevel::HasVideo(); }, 60));
     GlassBall::nowCupNumber = 1; // below halfway: a floor touch brings the offer
-    s.play.Shoot();
-    s.game.Seconds(0.2f);
-    s.play.DropBelowLaunchFloor();
+    ASSERT_TRUE(s.play.MissAShot());
     ASSERT_TRUE(s.play.RunUntil([&] { return s.flow().reviveState == CreateLevel::ReviveState::Counting; }, 180));
     ASSERT_TRUE(s.game.Press("/NoBlurCanvus/ReviveGroup/NoReviveButton"));
     EXPECT_EQ(s.flow().reviveState, CreateLevel::ReviveState::Declining);

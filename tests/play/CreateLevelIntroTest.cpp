@@ -59,18 +59,10 @@ namespace {
 /// then the test presses a level's button as a player does.
 struct FromHome {
     play::test::AdTuning ads;
-    eng::test::GameHarness game;
-    /// With `unlocked` as the saved progress the home intro finds.
-    explicit FromHome(int unlocked = 0) {
-        PlayGameDb().UnlockedLevel = unlocked;
-        GameScene::changing = false;
-        GameScene::GameOver = false;
-        Tuner::RestoreLevelCupSpeeds();
-        game.Seconds(1.2f); // the home intro
-        game.Press("/NoBlurCanvus/Home/TapToStart");
-        for (int i = 0; i < 300 && GameScene::changing; ++i) game.Frames(1);
-        game.Seconds(0.5f);
-    }
+    play::test::PlayScene play;
+    eng::test::GameHarness& game = play.game;
+    /// On the saved game of a player who has unlocked up to `unlocked`.
+    explicit FromHome(int unlocked = 0) : play(7, {}, unlocked) { game.Seconds(0.5f); }
     GameScene& view() { return *GameScene::instance; }
     int FramesUntil(const std::function<bool()>& cond, int max) {
         for (int i = 0; i <= max; ++i) {
@@ -200,7 +192,7 @@ TEST(CreateLevelIntro, BossLevelIntro) {
 TEST(CreateLevelIntro, BossIntroKeepsTheLockPastTheBallsLanding) {
     FlowScene s;
     CreateLevel& f = s.flow();
-    f.EnterTheLevel(2);
+    s.play.PressLevel(2);
     ASSERT_TRUE(s.play.RunUntil([] { return GlassBall::instance && GlassBall::instance->inCup; }, 180));
     s.game.Seconds(0.2f); // about 2.5 s after the tap
     ASSERT_TRUE(f.IsRoutineRunning("LevelUp")) << "the boss intro still runs";
@@ -227,9 +219,8 @@ TEST(CreateLevelIntro, BossIntroKeepsTheLockPastTheBallsLanding) {
 // Going on after a first win: a white fade over the old level and the map,
 // the next level's button bounces, the old copy goes, the music goes on.
 TEST(CreateLevelIntro, IntroAfterAWinFadesOverTheOldLevel) {
-    FlowScene s;
+    FlowScene s(3);
     CreateLevel& f = s.flow();
-    s.db().UnlockedLevel = 3;
     ASSERT_TRUE(s.EnterAndSettle(3));
     eng::Handle<eng::GameObject> old = f.CurrentLevel;
     ASSERT_EQ(s.MusicPlaying(), "LevelBGM");
@@ -262,10 +253,10 @@ TEST(CreateLevelIntro, IntroAfterAWinFadesOverTheOldLevel) {
 }
 
 TEST(CreateLevelIntro, PulseOfTheFurthestUnlockedButton) {
-    FlowScene s;
-    s.db().UnlockedLevel = 4;
+    FlowScene s(4);
     eng::GameObject* button = CreateLevel::LevelButton(4);
     ASSERT_NE(button, nullptr);
+    s.flow().stopButtonAni(); // the map's own pulse runs since it opened: start from rest
     s.flow().startButtonAni();
     s.game.Seconds(0.5f);
     EXPECT_NEAR(button->transform.localScale.x, 1.1f, 0.01f);
@@ -283,7 +274,7 @@ TEST(CreateLevelIntro, PulseOfTheFurthestUnlockedButton) {
 TEST(CreateLevelIntro, BannerPictures) {
     for (int level : {2, 0}) {
         FlowScene s;
-        s.flow().EnterTheLevel(level);
+        s.play.PressLevel(level);
         s.game.Seconds(level == 2 ? 1.9f : 1.2f);
         auto png = s.game.DataDir() / "banner.png";
         ASSERT_TRUE(s.game.app().Screenshot(png.string()));

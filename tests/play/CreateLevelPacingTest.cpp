@@ -128,11 +128,7 @@ TEST(CreateLevelPacing, TheTryLineCountsTheLevelsTriesAcrossAnInterstitial) {
     for (int miss = 1; miss <= 5; ++miss) {
         SCOPED_TRACE("miss " + std::to_string(miss));
         eng::Random::ScriptInts({50}); // the pacing's draw, when it is due: the interstitial
-        s.play.Shoot();
-        ASSERT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60));
-        s.game.Seconds(0.2f);
-        s.play.DropBelowLaunchFloor();
-        ASSERT_TRUE(s.play.RunUntil([] { return GameScene::GameOver; }, 10));
+        ASSERT_TRUE(s.play.MissAShot());
         ASSERT_TRUE(s.Settle());
         interstitial = interstitial || s.Showing() || GameScene::oneStageAttempNumber < 1 + miss;
         for (int i = 0; i < 120 && s.Showing(); ++i) s.game.Frames(1);

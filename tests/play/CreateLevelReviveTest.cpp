@@ -17,6 +17,8 @@ using RS = CreateLevel::ReviveState;
 
 namespace {
 struct Revive : FlowScene {
+    static inline const std::string kYes = "/NoBlurCanvus/ReviveGroup/ReviveButton";
+    static inline const std::string kNo = "/NoBlurCanvus/ReviveGroup/NoReviveButton";
     TzAd* ad = TechMgr::Ad();
     NoBlurCanvus& panel() { return *NoBlurCanvus::instance; }
     float Fill() { return panel().ReviveBeerPart[0]->GetComponent<eng::Image>()->fillAmount; }
@@ -28,13 +30,8 @@ struct Revive : FlowScene {
         GlassBall::nowCupNumber = 1;
         return play.RunUntil([&] { return CreateLevel::HasVideo(); }, 60);
     }
-    /// Shoots and drops the ball below its floor: a floor touch.
-    void TouchFloor() {
-        play.Shoot();
-        game.Seconds(0.2f);
-        play.DropBelowLaunchFloor();
-        game.Frames(3);
-    }
+    /// A shot that misses: the ball lands on a floor. Returns on the frame of the touch.
+    void TouchFloor() { ASSERT_TRUE(play.MissAShot()); }
     /// A floor touch that opens the offer, run until the countdown runs.
     bool OpenOffer(int level = 5) {
         if (!Ready(level)) return false;
@@ -88,7 +85,7 @@ TEST(CreateLevelRevive, CountdownDeclinesByItself) {
     const int losses = GameScene::addUpAttempNumber;
     s.TouchFloor();
     int lead = s.FramesUntil([&] { return s.State() == RS::Popping; }, 60);
-    EXPECT_NEAR(lead, 30 - 3, 1) << "0.5 s of lead-in after the touch";
+    EXPECT_NEAR(lead, 30, 1) << "0.5 s of lead-in after the touch";
     EXPECT_TRUE(s.panel().ReviveGroup->activeSelf());
     EXPECT_TRUE(s.panel().BlandBoard->activeSelf());
     EXPECT_TRUE(Bland::Held());
@@ -118,7 +115,7 @@ TEST(CreateLevelRevive, AcceptingPlaysTheVideoAndPutsTheBallBack) {
     eng::GameObject* cup = s.play.ball().TheCup.Get();
     const int presses = s.db().reviveCount;
     s.game.Seconds(1.5f);
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.State(), RS::AwaitingReward);
     EXPECT_EQ(s.db().reviveCount, presses + 1);
     const float fill = s.Fill();
@@ -153,8 +150,11 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
         s.view().GoMenuOrHome();
         s.game.Frames(2);
         EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Revive);
-        if (backKey) s.view().Clicky();
-        else s.flow().noReviveButton();
+        if (backKey) {
+            s.game.app().ScriptBack();
+            s.game.Frames(1);
+        }
+        else ASSERT_TRUE(s.game.Press(Revive::kNo));
         EXPECT_EQ(s.State(), RS::Declining);
         EXPECT_TRUE(GameScene::changing);
         s.flow().reviveButton();
@@ -174,7 +174,7 @@ TEST(CreateLevelRevive, APressWithoutAVideoDeclines) {
     ASSERT_TRUE(s.OpenOffer());
     s.ad->videoAd = nullptr; // the video went away meanwhile
     const int presses = s.db().reviveCount;
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.db().reviveCount, presses + 1);
     EXPECT_EQ(s.State(), RS::Declining);
     EXPECT_NE(s.ad->videoAd, nullptr) << "a new video is asked for";
@@ -198,7 +198,7 @@ TEST(CreateLevelRevive, RewardsNoOfferWaitsForDoNothing) {
     ASSERT_TRUE(s.play.RunUntil([] { return CreateLevel::HasVideo(); }, 60));
     s.TouchFloor();
     ASSERT_TRUE(s.play.RunUntil([&] { return s.State() == RS::Counting; }, 120));
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     s.flow().OnVideoRewarded("coins", 1);
     EXPECT_EQ(s.State(), RS::Reviving);
     log.Clear();
@@ -229,7 +229,7 @@ TEST(CreateLevelRevive, FallReviveBringsTheCupBack) {
     int pop = s.FramesUntil([&] { return s.State() == RS::Popping; }, 60);
     EXPECT_NEAR(pop, 42, 1) << "0.7 s of lead-in after a fall";
     EXPECT_FALSE(GameScene::changing) << "the buttons answer during the pop";
-    s.flow().reviveButton();
+    ASSERT_TRUE(s.game.Press(Revive::kYes));
     EXPECT_EQ(s.State(), RS::AwaitingReward);
     ASSERT_TRUE(s.play.RunUntil([&] { return s.State() == RS::Reviving; }, 120));
     int back = s.FramesUntil([&] { return s.State() == RS::None; }, 180);
@@ -256,4 +256,22 @@ TEST(CreateLevelRevive, PanelPicture) {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
         std::filesystem::copy_file(png, std::string(keep) + "/revive_offer.png", std::filesystem::copy_options::overwrite_existing);
+}
+
+// A declined offer restarts the level; the back key as the new ball drops
+// opens the options board, and the new ball's landing leaves the board's
+// lock on (the lost shot's lock was the offer's to release).
+TEST(CreateLevelRevive, TheRestartsLandingLeavesTheOptionsBoardsLock) {
+    Revive s;
+    ASSERT_TRUE(s.OpenOffer());
+    s.play.Back(); // declines
+    ASSERT_EQ(s.State(), RS::Declining);
+    ASSERT_NO_FATAL_FAILURE(s.play.BackKeyAsTheBallDrops());
+    ASSERT_TRUE(s.play.RunUntil([] { return !GameScene::changing; }, 60));
+    s.play.Back();
+    EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game) << "the back key closes the board";
+    ASSERT_TRUE(s.play.RunUntil([] { return !GameScene::changing; }, 60));
+    s.game.Seconds(0.5f);
+    s.play.Shoot();
+    EXPECT_TRUE(s.play.RunUntil([&] { return !s.play.ball().inCup; }, 60)) << "a tap shoots after the board has gone";
 }

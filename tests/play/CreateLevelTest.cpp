@@ -138,8 +138,7 @@ TEST(CreateLevel, OutcomeOfAWin) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        FlowScene s;
-        s.db().UnlockedLevel = r.unlocked;
+        FlowScene s(r.unlocked);
         ASSERT_TRUE(s.EnterAndSettle(r.level));
         eng::Handle<eng::GameObject> copy = s.flow().CurrentLevel;
         GameScene::straightWinNumber = r.straightWins;
@@ -195,8 +194,7 @@ TEST(CreateLevel, LikePostMapIsTheFirstMatch) {
 
 // The post panel opens after the return has finished, once.
 TEST(CreateLevel, PostPanelOpensOnceAfterTheReturn) {
-    FlowScene s;
-    s.db().UnlockedLevel = 50;
+    FlowScene s(50);
     ASSERT_TRUE(s.EnterAndSettle(20));
     NoBlurCanvus::instance->FBButtonID = -1;
     GameScene::straightWinNumber = 4;
@@ -239,7 +237,7 @@ TEST(CreateLevel, MenuButtonReturnsToTheMap) {
     FlowScene s;
     ASSERT_TRUE(s.EnterAndSettle(1));
     eng::Handle<eng::GameObject> copy = s.flow().CurrentLevel;
-    s.view().GoMenuOrHome();
+    ASSERT_TRUE(s.game.Press("/GameScene/View/UICanvas/UIObjects/MenuButton"));
     s.game.Seconds(1);
     EXPECT_FALSE(copy);
     EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Map);
@@ -268,18 +266,15 @@ TEST(CreateLevel, TestButtonsWinAndLose) {
 }
 #endif
 
-// The bot wins level 1 entered from the map; the unlock is in the saved game
-// and survives a restart. (The run enters through EnterTheLevel: the map
-// screen's buttons call the same.)
+// The bot, on a first launch, leaves home, presses level 1 on the map and
+// wins it; the unlock is in the saved game and survives a restart.
 TEST(CreateLevel, AutoplayWinsLevelOneAndTheUnlockSurvivesARestart) {
     eng::test::TempDir dir;
     {
         eng::test::GameHarness g(dir.Path(), {"--autoplay"});
-        g.Frames(2);
-        play::test::FlowOf(g);
-        GameScene::instance->SceneStatus = GameScene::StayInScene::Map;
-        GameScene::changing = false;
-        CreateLevel::instance->EnterTheLevel(0, CreateLevel::LevelButton(0));
+        // The level flow wakes when the hub view opens, as the bot leaves home.
+        for (int i = 0; i < 600 && !CreateLevel::instance; ++i) g.Frames(1);
+        ASSERT_NE(CreateLevel::instance, nullptr) << "the bot never left home";
         CreateLevel* f = CreateLevel::instance;
         int frames = 0;
         while (frames < 60 * 150 && !(f->lastOutcome == CreateLevel::WinOutcome::MapWithBartender &&

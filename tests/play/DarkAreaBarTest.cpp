@@ -1,6 +1,7 @@
 #include "play/DarkAreaBar.h"
 
 #include "PlayScene.h"
+#include "support/SavedGame.h"
 #include "play/PlayLook.h"
 
 #include "support/TempDir.h"
@@ -112,17 +113,12 @@ eng::GameObject* DarkStartCup() {
 TEST(DarkAreaBar, TheOverlayScrollsWithTheFloorsItCovers) {
     const int level = 40; // level 41: dark from floor 5, laid after the second landing
     eng::test::TempDir dir;
-    {
-        eng::test::GameHarness saved(dir.Path());
-        saved.Frames(2);
-        ASSERT_TRUE(Tuner::LevelList.at(level).ifDark);
-        ASSERT_TRUE(Tuner::LevelList.at(level).FloorList.at(5).darkStartplace);
-        PlayGameDb().UnlockedLevel = level;
-        PlayGameDb().targetMapID = Tuner::thisButtonGroup(level);
-        saved.app().Quit();
-        saved.Frames(1);
-    }
+    GameDb save = eng::test::PlayedUpTo(level);
+    save.targetMapID = Tuner::thisButtonGroup(level);
+    eng::test::PlaceSavedGame(dir.Path(), save);
     eng::test::GameHarness g(dir.Path(), {"--autoplay"});
+    ASSERT_TRUE(Tuner::LevelList.at(level).ifDark);
+    ASSERT_TRUE(Tuner::LevelList.at(level).FloorList.at(5).darkStartplace);
     const int floors = static_cast<int>(Tuner::LevelList[level].FloorList.size());
     auto landings = [&] {
         GlassBall* b = GlassBall::instance;

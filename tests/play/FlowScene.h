@@ -40,14 +40,8 @@ public:
     PlayScene play;
     eng::test::GameHarness& game = play.game;
 
-    FlowScene() {
-        // The home intro holds the lock for its first moments.
-        game.Frames(2);
-        for (int i = 0; i < 600 && GameScene::changing; ++i) game.Frames(1);
-        // The map is on screen, as after the home tap.
-        if (GameScene* v = GameScene::instance) v->SceneStatus = GameScene::StayInScene::Map;
-        GameScene::GameOver = true;
-    }
+    /// On the map of a player who has unlocked up to `unlocked`.
+    explicit FlowScene(int unlocked = PlayScene::kEveryLevel) : play(7, {}, unlocked) {}
 
     CreateLevel& flow() { return play.flow(); }
     GameDb& db() { return PlayGameDb(); }
@@ -72,10 +66,10 @@ public:
             },
             maxFrames);
     }
-    /// Enters from the map and runs the intro to its end.
+    /// Enters from the map by the level's button and runs the intro to its end.
     bool EnterAndSettle(int level) {
-        flow().EnterTheLevel(level);
-        return Settle();
+        play.PressLevel(level);
+        return !::testing::Test::HasFatalFailure() && Settle();
     }
 
     eng::AudioSource* Music() {

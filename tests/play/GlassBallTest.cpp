@@ -122,13 +122,19 @@ TEST(GlassBall, RescueKickRepeatsWhileTheBallStaysInTheAir) {
     EXPECT_NEAR(std::fabs(rb->velocity().x), 15, 1e-3);
 }
 
+// A unit test of the ball's own floor rule: the flying ball is put 3 units
+// under its launch floor by hand, which no shot reaches on its own.
 TEST(GlassBall, BallBelowItsLaunchFloorIsAFloorTouch) {
     PlayScene s;
     s.Enter(1);
     s.game.Frames(2);
     s.ball().ShootBallBasic();
     s.game.Seconds(0.2f);
-    s.DropBelowLaunchFloor();
+    auto* rb = s.ball().gameObject()->GetComponent<eng::Rigidbody2D>();
+    eng::Vec3 p = s.ball().gameObject()->transform.position();
+    float slabY = s.ball().TheCup->GetComponent<PlayerCup>()->Floor->transform.position().y;
+    s.ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
+    rb->SetVelocity({0, -1});
     s.game.Frames(3);
     EXPECT_TRUE(GameScene::GameOver);
 }
@@ -154,4 +160,23 @@ TEST(GlassBall, BounceIntoACupAfterAFloorTouchCountsNothing) {
     EXPECT_FALSE(s.ball().inCup);
     EXPECT_EQ(GlassBall::nowCupNumber, before);
     EXPECT_EQ(s.ball().TheCup.Get(), s.Cup(0));
+}
+
+// The back key as the ball drops into its first glass opens the options
+// board; the landing comes during the board's slide and leaves the board's
+// lock on: a second back key under the slide does nothing, the board opens
+// fully, its close works, and a tap after it shoots.
+TEST(GlassBall, LandingLeavesTheLockAnotherScreenHolds) {
+    PlayScene s;
+    s.PressLevel(1);
+    // The intro's end released its lock; the ball is on its way down.
+    ASSERT_NO_FATAL_FAILURE(s.BackKeyAsTheBallDrops());
+
+    ASSERT_TRUE(s.RunUntil([] { return !GameScene::changing; }, 60)) << "the board's arrival releases its lock";
+    s.Back();
+    EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::Game) << "the back key closes the board";
+    ASSERT_TRUE(s.RunUntil([] { return !GameScene::changing; }, 60));
+    s.game.Seconds(0.5f); // the blur lowers
+    s.Shoot();
+    EXPECT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 60)) << "a tap shoots after the board has gone";
 }

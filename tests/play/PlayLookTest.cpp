@@ -42,11 +42,7 @@ TEST(PlayLook, ALostTryShowsItsGreyBackground) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_TRUE(backdrop->activeInHierarchy());
     const eng::Color bg = ColorOf(view.BGPanel);
-    s.Shoot();
-    ASSERT_TRUE(s.RunUntil([&] { return !s.ball().inCup; }, 60));
-    s.game.Seconds(0.2f);
-    s.DropBelowLaunchFloor();
-    ASSERT_TRUE(s.RunUntil([] { return GameScene::GameOver; }, 5));
+    ASSERT_TRUE(s.MissAShot());
     s.game.Frames(1);
     const eng::Color grey = eng::Color::Bytes(23, 23, 23);
     EXPECT_EQ(ColorOf(view.BGPanel).ToHex(), grey.ToHex());

@@ -1,6 +1,7 @@
 #pragma once
-// The booted game with its level flow switched on, on the fixed clock: a
-// level can be entered and played frame by frame.
+// The booted game on a saved game, taken past home onto the map as a player
+// goes, on the fixed clock: a level is entered by its button on the map and
+// played frame by frame.
 #include "levels/Tuner.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
@@ -16,47 +17,49 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventTrigger.h"
 #include "support/GameHarness.h"
+#include "support/LevelEntry.h"
+#include "support/SavedGame.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-namespace play::test {
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
-/// The game's own level flow on /CreateLevelPoint, switched on as the hub view
-/// does when it opens, with the home view out of the way.
-inline eng::GameObject* FlowOf(eng::test::GameHarness& game) {
-    if (GameMgr* mgr = Singleton<GameMgr>::Existing())
-        if (HomeScene* home = mgr->TheHomeScene ? mgr->TheHomeScene->GetComponent<HomeScene>() : nullptr)
-            home->SetViewActive(false);
-    // The overlay's home panel, which the home tap would close.
-    if (eng::GameObject* panel = game.world().Find("/NoBlurCanvus/Home")) panel->SetActive(false);
-    // In play, as entering a level leaves it (the bot's screen steps read it).
-    if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::Game;
-    eng::GameObject* point = game.world().Find("/CreateLevelPoint");
-    if (!point) throw std::runtime_error("no /CreateLevelPoint in the game scene");
-    point->SetActive(true);
-    if (!CreateLevel::instance || CreateLevel::instance->gameObject() != point)
-        throw std::runtime_error("the level flow on /CreateLevelPoint is not the published one");
-    return point;
-}
+namespace play::test {
 
 class PlayScene {
 public:
-    /// extraArgs: more command-line options for the game (a --size, say).
-    explicit PlayScene(uint64_t seed = 7, std::vector<std::string> extraArgs = {}) : game({}, std::move(extraArgs)) {
+    /// Every level a player can open, the last one the furthest.
+    static constexpr int kEveryLevel = GameDb::LevelCount - 1;
+
+    /// Boots on the saved game of a player who has unlocked up to `unlocked`
+    /// (0: a first launch) and goes, as a player does, past home onto the
+    /// map. extraArgs: more command-line options for the game (a --size, say).
+    explicit PlayScene(uint64_t seed = 7, std::vector<std::string> extraArgs = {}, int unlocked = kEveryLevel)
+        : m_seed(seed), game(SavedAt(data, unlocked), std::move(extraArgs)) {
+        game.Seconds(1.2f); // home's intro holds the lock
+        eng::test::LeaveHome(game);
+        if (!CreateLevel::instance) throw std::runtime_error("the map opened without the level flow");
+        flowObject = CreateLevel::instance->gameObject();
         eng::Random::Seed(seed);
-        // The hub view's statics outlive a test's world.
-        GameScene::changing = false;
-        GameScene::GameOver = false;
-        Tuner::RestoreLevelCupSpeeds();
-        flowObject = FlowOf(game);
     }
     ~PlayScene() { eng::Random::ClearScript(); }
 
     CreateLevel& flow() { return *CreateLevel::instance; }
-    /// Enters the 0-based level and runs until the ball rests in the start cup.
+    /// A press on the 0-based level's button on the map (the random source
+    /// seeded just before, so each level is built the same way); the click
+    /// lands on the press's last frame.
+    void PressLevel(int level) {
+        eng::Random::Seed(m_seed);
+        eng::test::PressLevel(game, level);
+    }
+    /// Enters the 0-based level from the map and runs until the ball rests in the start cup.
     void Enter(int level) {
-        PlayGameDb().GameLevel = level;
-        flow().EnterTheLevel(level);
+        PressLevel(level);
         RunUntil([] { return GlassBall::instance && GlassBall::instance->inCup; }, 300);
     }
     /// Frames until cond holds (true) or the budget is spent (false).
@@ -70,23 +73,79 @@ public:
     /// A player's tap in the middle of the screen, on the shoot area: the
     /// press (and the shot) on the next frame, the release on the one after.
     void Shoot() { game.Tap({0, 0}); }
+    /// The back key, seen on the next frame.
+    void Back() {
+        game.app().ScriptBack();
+        game.Frames(1);
+    }
+    /// The back key while the ball drops into its first glass opens the
+    /// options board; the landing comes under the board's 0.5 s slide.
+    /// Checks that the landing left the board's lock on and that a second
+    /// back key under the slide closes nothing.
+    void BackKeyAsTheBallDrops() {
+        ASSERT_TRUE(RunUntil([] { return !GameScene::changing && !GameScene::GameOver && GlassBall::instance &&
+                                         !GlassBall::instance->inCup; }, 400))
+            << "no ball dropping with the lock off";
+        Back();
+        ASSERT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard);
+        ASSERT_TRUE(GameScene::changing) << "the board's slide holds the lock";
+        int frames = 0;
+        ASSERT_TRUE(RunUntil([&] { return ++frames && ball().inCup; }, 60));
+        ASSERT_LT(frames, 30) << "the ball lands while the board still slides in";
+        EXPECT_TRUE(GameScene::changing) << "the landing leaves the board's lock on";
+        Back();
+        EXPECT_EQ(GameScene::instance->SceneStatus, GameScene::StayInScene::OptionBoard) << "no close under the slide";
+    }
+    /// Loses the try as a player does: waits for the next glass to be far
+    /// from the ball, then a tap, until the ball touches a floor (a drop back
+    /// into its own glass waits and taps again). Returns on the frame the
+    /// touch is seen; false when no miss came within `limit` seconds.
+    bool MissAShot(float limit = 30) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (GameScene::GameOver) return true;
+            GlassBall* b = GlassBall::instance;
+            if (b && b->inCup && b->canPunch && !GameScene::changing && NextGlassFar(*b)) {
+                Shoot();
+                continue;
+            }
+            game.Frames(1);
+        }
+        return GameScene::GameOver;
+    }
     GlassBall& ball() {
         if (!GlassBall::instance) throw std::runtime_error("no ball in play");
         return *GlassBall::instance;
     }
     eng::GameObject* Cup(size_t i) { return BuildFloors::instance->cupList.at(i).Get(); }
-    /// Puts the flying ball 3 units under its launch floor, falling.
-    void DropBelowLaunchFloor() {
-        auto* rb = ball().gameObject()->GetComponent<eng::Rigidbody2D>();
-        eng::Vec3 p = ball().gameObject()->transform.position();
-        float slabY = ball().TheCup->GetComponent<PlayerCup>()->Floor->transform.position().y;
-        ball().gameObject()->transform.SetPosition({p.x, slabY - 3, p.z});
-        rb->SetVelocity({0, -1});
-    }
     PlayerCup* CupAt(size_t i) { return Cup(i)->GetComponent<PlayerCup>(); }
 
+    eng::test::TempDir data;
+
+private:
+    uint64_t m_seed;
+
+public:
     eng::test::GameHarness game;
     eng::GameObject* flowObject = nullptr;
+
+private:
+    /// The saved game placed before the boot, with the statics a fresh process starts with.
+    static std::filesystem::path SavedAt(const eng::test::TempDir& dir, int unlocked) {
+        GameScene::changing = false;
+        GameScene::GameOver = true;
+        GlassBall::shotHoldsLock = false;
+        Tuner::RestoreLevelCupSpeeds();
+        if (unlocked > 0) eng::test::PlaceSavedGame(dir.Path(), eng::test::PlayedUpTo(unlocked));
+        return dir.Path();
+    }
+    /// The glass above the ball's is more than two glass widths off to the side: a straight shot misses.
+    static bool NextGlassFar(const GlassBall& b) {
+        if (!b.TheCup) return false;
+        auto* fd = b.TheCup->GetComponentInParent<FloorData>();
+        eng::GameObject* next = fd ? fd->nextCup.Get() : nullptr;
+        if (!next) return false;
+        return std::fabs(next->transform.position().x - b.TheCup->transform.position().x) > 3.f;
+    }
 };
 
 } // namespace play::test

@@ -11,6 +11,7 @@
 #include "play/PlayDb.h"
 #include "ui/MapGroup.h"
 #include "support/GameHarness.h"
+#include "support/LevelEntry.h"
 #include "support/SavedGame.h"
 #include "support/TempDir.h"
 #include "ui/NoBlurCanvus.h"
@@ -55,37 +56,18 @@ protected:
         ASSERT_FALSE(GameScene::changing);
     }
     /// The overlays open over the map: a press on home's tap text, then until the map has settled.
-    void LeaveHome() {
-        ASSERT_TRUE(g->Press("/NoBlurCanvus/Home/TapToStart"));
-        ASSERT_TRUE(UntilUnlocked());
-        ASSERT_EQ(Now(), Status::Map);
-    }
+    void LeaveHome() { eng::test::LeaveHome(*g); }
     void TearDown() override { g.reset(); }
 
     GameDb& Db() { return PlayGameDb(); }
     Status Now() const { return GameScene::instance->SceneStatus; }
     void Seconds(float s) { g->Seconds(s); }
     /// Steps until the input lock is off, at most `limit` seconds; false when it stays on.
-    bool UntilUnlocked(float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && GameScene::changing; ++i) g->Frames(1);
-        return !GameScene::changing;
-    }
+    bool UntilUnlocked(float limit = 5) { return eng::test::UntilUnlocked(*g, limit); }
     eng::GameObject* Find(const std::string& path) { return g->world().Find(path); }
 
     /// On the map: the arrows to the level's map, then a press on its button.
-    void PressLevel(int level) {
-        const int map = Tuner::thisButtonGroup(level);
-        for (int i = 0; i < Tuner::MapCount && Db().targetMapID != map; ++i) {
-            ASSERT_TRUE(g->Press(Db().targetMapID > map ? "/NoBlurCanvus/MapArrows/LeftButton"
-                                                        : "/NoBlurCanvus/MapArrows/RightButton"));
-            ASSERT_TRUE(UntilUnlocked());
-        }
-        ASSERT_EQ(Db().targetMapID, map);
-        g->Seconds(0.5f); // the map's buttons pop in
-        eng::GameObject* root = GameScene::instance->maps[static_cast<size_t>(map)].Get();
-        eng::GameObject* button = root->GetComponent<MapGroup>()->Buttons[static_cast<size_t>(Tuner::thisButtonNumber(level))].Get();
-        ASSERT_TRUE(g->Press(button->Path()));
-    }
+    void PressLevel(int level) { eng::test::PressLevel(*g, level); }
     /// In the level just entered, the bot shoots (by taps) until `done`, and
     /// is taken off then, before it could close a panel; false when `done`
     /// did not come within `limit` seconds of play.
