@@ -16,10 +16,11 @@ namespace eng::test {
 class GameHarness {
 public:
     /// Boots on `data` (a fresh temporary folder when none is given).
-    explicit GameHarness(const std::filesystem::path& data = {}, std::vector<std::string> extraArgs = {}) {
+    explicit GameHarness(const std::filesystem::path& data = {}, std::vector<std::string> extraArgs = {})
+        : m_data(data.empty() ? m_temp.Path() : data) {
         // Tests start on the game scene; the splash has tests of its own.
         std::vector<std::string> args = {"--headless", "--scene", "Game", "--data-dir",
-                                         data.empty() ? m_temp.Path().string() : data.string()};
+                                         m_data.string()};
         // In-process games are repeatable: the random source is seeded unless a test seeds it.
         if (std::find(extraArgs.begin(), extraArgs.end(), "--seed") == extraArgs.end())
             args.insert(args.end(), {"--seed", "12345"});
@@ -33,7 +34,8 @@ public:
 
     Application& app() { return *m_app; }
     World& world() { return m_app->world(); }
-    const std::filesystem::path& DataDir() const { return m_temp.Path(); }
+    /// The data folder the game runs on (the one given, or a fresh temporary one).
+    const std::filesystem::path& DataDir() const { return m_data; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) m_app->Frame();
@@ -78,6 +80,7 @@ public:
 
 private:
     TempDir m_temp;
+    std::filesystem::path m_data;
     std::unique_ptr<Application> m_app;
 };
 
