@@ -32,10 +32,6 @@
 #include <iostream>
 #include <thread>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace eng {
 namespace {
 Application* s_current = nullptr;
@@ -89,21 +85,7 @@ Application::~Application() {
 
 Application* Application::Current() { return s_current; }
 
-namespace {
-// Pictures, sounds and caches come and go in blocks of hundreds of KiB. By
-// default glibc raises its mmap threshold after each such free, so later
-// blocks land in the heap and their pages stay resident; a fixed threshold
-// keeps big blocks mapped (returned on free) and trims the heap's top sooner.
-void KeepBigBlocksOutOfTheHeap() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
-#endif
-}
-} // namespace
-
 bool Application::Boot(std::string& error) {
-    KeepBigBlocksOutOfTheHeap();
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
     // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
