@@ -2,9 +2,7 @@
 // physics-and-logic frame timed: target p99 <= 0.25 ms. And the bot playing
 // all 90 levels headless on the fixed clock: target < 60 s of CPU.
 #include "core/GameBoot.h"
-#include "core/GameMgr.h"
 #include "core/GameScene.h"
-#include "core/HomeScene.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
@@ -25,7 +23,7 @@ namespace {
 
 constexpr uint64_t kSeed = 20240601;
 
-/// The game booted headless on a fresh folder with the level flow up and the home view away.
+/// The game booted headless on a fresh folder and taken past the home screen to the map.
 struct BootedGame {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "tamblo-bench-play";
     std::unique_ptr<eng::Application> app;
@@ -37,18 +35,30 @@ struct BootedGame {
         app = std::make_unique<eng::Application>(std::move(*options), MakeGameHooks());
         if (!app->Boot(error)) return false;
         eng::Random::Seed(kSeed);
-        if (GameMgr* mgr = Singleton<GameMgr>::Existing())
-            if (HomeScene* home = mgr->TheHomeScene ? mgr->TheHomeScene->GetComponent<HomeScene>() : nullptr)
-                home->SetViewActive(false);
-        if (eng::GameObject* panel = app->world().Find("/NoBlurCanvus/Home")) panel->SetActive(false);
-        if (GameScene::instance) GameScene::instance->SceneStatus = GameScene::StayInScene::Game;
-        eng::GameObject* point = app->world().Find("/CreateLevelPoint");
-        if (!point) {
-            error = "no /CreateLevelPoint";
+        // Home, a tap, the map: where a player enters a level from.
+        if (!Until([] { return Now() == GameScene::StayInScene::Home && !GameScene::changing; })) {
+            error = "the home screen never settled";
             return false;
         }
-        point->SetActive(true);
+        app->ScriptTouch(0, eng::ScriptHost::Touch::Down, {0, 0});
+        app->Frame();
+        app->ScriptTouch(0, eng::ScriptHost::Touch::Up, {0, 0});
+        if (!Until([] { return Now() == GameScene::StayInScene::Map && GameScene::inMap && !GameScene::changing; })) {
+            error = "the map never settled";
+            return false;
+        }
         return CreateLevel::instance != nullptr;
+    }
+    static GameScene::StayInScene Now() {
+        return GameScene::instance ? GameScene::instance->SceneStatus : GameScene::StayInScene::Null;
+    }
+    /// Frames until done() holds, at most 20 s of them.
+    bool Until(bool (*done)()) {
+        for (int i = 0; i < 1200; ++i) {
+            if (done()) return true;
+            app->Frame();
+        }
+        return done();
     }
     ~BootedGame() {
         app.reset();

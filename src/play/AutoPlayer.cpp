@@ -1,6 +1,7 @@
 #include "play/AutoPlayer.h"
 
 #include "levels/Tuner.h"
+#include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
 #include "play/FloorData.h"
 #include "play/GlassBall.h"
@@ -240,8 +241,11 @@ void AutoPlayer::Update() {
         s.solidY = s.apexClear - 0.75f;
     }
     s.fieldHalf = Tuner::screenAspect / 200;
-    if (flow->CurrentLevel)
-        for (WindZoneScript* wz : flow->CurrentLevel->GetComponentsInChildren<WindZoneScript>()) {
+    // The builder's list of zones, not a walk of the whole level each frame.
+    if (flow->CurrentLevel && BuildFloors::instance)
+        for (const auto& zone : BuildFloors::instance->windZoneList) {
+            WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
+            if (!wz) continue;
             auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
             if (!box) continue;
             Vec3 p = wz->transform().position();

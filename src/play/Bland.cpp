@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 using namespace eng;
@@ -76,10 +78,16 @@ void Bland::OnEnable() {
     SceneRenderer* r = SceneRenderer::Current();
     if (!r) return;
     Handle<Bland> self(this);
-    r->SetPostProcess([self](RenderDevice& device, RenderTarget& picture) {
-        Bland* b = self.Get();
-        return b && b->isActiveAndEnabled() && b->OnRenderImage(device, picture);
-    });
+    r->SetPostProcess(
+        [self](RenderDevice& device, RenderTarget& picture) {
+            Bland* b = self.Get();
+            return b && b->isActiveAndEnabled() && b->OnRenderImage(device, picture);
+        },
+        [] {
+            // The strength is all the output depends on besides the picture.
+            const auto radius = static_cast<uint64_t>(std::bit_cast<uint32_t>(BlurRadius));
+            return radius << 32 | static_cast<uint64_t>(downSample & 0xffff) << 16 | static_cast<uint64_t>(iteration & 0xffff);
+        });
 }
 
 void Bland::OnDisable() {

@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -48,6 +49,32 @@ int BuildFloors::FallValueForDraw(int r) {
 void BuildFloors::Start() {
     instance = this;
     nowFloorCount = 1;
+}
+
+float BuildFloors::PassedBelowY() {
+    const float screenBottom = -Screen::kReferenceHeight / Screen::kLayoutPerWorld / 2;
+    return screenBottom - 2 * kRise - 1.5f;
+}
+
+void BuildFloors::Track(GameObject* laid) {
+    if (laid) m_onLaid.emplace_back(laid);
+}
+
+void BuildFloors::Update() {
+    // Laid bottom to top and scrolled together: stop at the first one still in view.
+    const float below = PassedBelowY();
+    for (size_t i = 0; i < m_onLaid.size();) {
+        GameObject* o = m_onLaid[i].Get();
+        if (o && o->transform.position().y >= below) return;
+        // The clean-up trigger takes the cup off the list first; greying walks it.
+        auto* fd = o ? o->GetComponent<FloorData>() : nullptr;
+        if (fd && fd->Cup && std::find(cupList.begin(), cupList.end(), fd->Cup) != cupList.end()) {
+            ++i;
+            continue;
+        }
+        if (o) o->SetActive(false);
+        m_onLaid.erase(m_onLaid.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void BuildFloors::OnDestroy() {
@@ -86,6 +113,7 @@ Routine BuildFloors::BuildFirst() {
         }
         CupColor::ColorFirstOrLastCup(first, false);
         nowFloor = Handle<GameObject>(first);
+        Track(first);
     }
     transform().localPosition.y += kRise;
     co_await EndOfFrame();
@@ -116,6 +144,7 @@ void BuildFloors::LayTop(int i) {
     GameObject* top = Lay(ref, 0);
     nowFloorCount += 1;
     if (!top) return;
+    Track(top);
     auto* fd = top->GetComponent<FloorData>();
     PlayerCup* cup = CupOf(top);
     if (fd && fd->Cup) {
@@ -140,8 +169,10 @@ void BuildFloors::LayBody(int i) {
         if (L.windZoneZigzag) nowWindIsLeft = i % 2 == 0;
         else if (F.ifRandomWind) nowWindIsLeft = Draw(0, 1) == 0;
         else nowWindIsLeft = F.windToLeft;
-        if (GameObject* zone = Lay(Pick(flow->WindZone, nowWindIsLeft ? 0 : 1, "wind zone"), 99))
+        if (GameObject* zone = Lay(Pick(flow->WindZone, nowWindIsLeft ? 0 : 1, "wind zone"), 99)) {
             windZoneList.push_back(Handle<GameObject>(zone));
+            Track(zone);
+        }
     }
 
     GameObject* floor = Lay(Pick(flow->FloorPrefab, F.FloorType, "floor"), 0);
@@ -149,6 +180,7 @@ void BuildFloors::LayBody(int i) {
         nowFloorCount += 1;
         return;
     }
+    Track(floor);
     auto* fd = floor->GetComponent<FloorData>();
     PlayerCup* cup = CupOf(floor);
     GameObject* cupObj = fd ? fd->Cup.Get() : nullptr;

@@ -3,6 +3,9 @@
 // floor and up to three more at the start of a try, then one per landing in
 // a new cup. The builder rises 5.4 world units per floor it lays (twice for
 // a two-floor-high floor) and each floor is created at its height.
+// A floor the world has scrolled wholly below the screen, and whose cup has
+// left the list, is switched off with its wind zone: passed floors would
+// otherwise keep their steps, walks and colliders for the rest of the try.
 #include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -30,6 +33,7 @@ public:
     bool nowWindIsLeft = false;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     eng::Routine BuildFirst();
@@ -39,9 +43,16 @@ public:
     static float CupX(float p, float cupWidthLayout);
     /// The missing-sides value 0..3 for a draw 0..99.
     static int FallValueForDraw(int r);
+    /// Below this world y a floor's origin has all its parts off screen: the
+    /// screen's lower edge less the tallest floor (two rises) and a margin.
+    static float PassedBelowY();
 
 private:
     eng::GameObject* Lay(const eng::TemplateRef& ref, int siblingIndex);
     void LayTop(int i);
     void LayBody(int i);
+    void Track(eng::GameObject* laid);
+
+    /// Floors and wind zones still on, in the order laid (lowest first).
+    std::vector<eng::Handle<eng::GameObject>> m_onLaid;
 };

@@ -6,6 +6,13 @@
 #include "ui/NoBlurCanvus.h"
 
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/SceneRenderer.h"
+#include "support/DrawnBoxes.h"
+#include "support/GameHarness.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
 
 using play::test::PlayScene;
 
@@ -161,4 +168,53 @@ TEST(Bland, RenderStepBlursAndPassesThroughWithoutAMaterial) {
     d->Clear(eng::Color::Bytes(255, 0, 255));
     EXPECT_FALSE(other->OnRenderImage(*d, *pic)) << "no material: the renderer shows the picture plain";
     EXPECT_TRUE(eng::test::Near(d->ReadPixels().At(10, 10), eng::Color::Bytes(255, 0, 255))) << "nothing drawn";
+}
+
+// The blurred layer is shown again only while nothing under it changes: a
+// sprite moved under the options board's blur shows in the next picture, and
+// moving it back brings the first picture back. No frame runs between the
+// pictures, so the move is the only change.
+TEST(Bland, HeldPictureFollowsAChangeUnderTheOverlay) {
+    // Into level 1 as a player goes, then the back key.
+    eng::test::GameHarness g;
+    g.Seconds(3);
+    ASSERT_TRUE(g.Press("/NoBlurCanvus/Home/TapToStart"));
+    g.Seconds(3);
+    ASSERT_TRUE(g.Press("/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/Map0/ButtonGroup/Level0"));
+    g.Seconds(4);
+    g.app().ScriptBack();
+    g.Seconds(2);
+    ASSERT_TRUE(Bland::Held()) << "the options board blurs the level under it";
+    eng::test::TempDir dir;
+    int n = 0;
+    auto shot = [&] {
+        const std::string png = (dir / ("shot" + std::to_string(n++) + ".png")).string();
+        EXPECT_TRUE(g.app().Screenshot(png));
+        return eng::PixelImage::LoadPng(png).Bytes();
+    };
+    const auto first = shot();
+    EXPECT_EQ(shot(), first) << "still: the same picture";
+    EXPECT_EQ(shot(), first) << "still, shown again";
+
+    // The largest sprite of the blurred layer moves.
+    const eng::DrawList& list = eng::SceneRenderer::Current()->LastList();
+    const eng::GameObject* biggest = nullptr;
+    float area = 0;
+    for (size_t i = 0; i < list.CameraItemCount(); ++i) {
+        const eng::test::Box b = eng::test::BoxOf(list.Items()[i]);
+        if (list.Items()[i].object && !list.Items()[i].sprite.empty() && b.Width() * b.Height() > area) {
+            area = b.Width() * b.Height();
+            biggest = list.Items()[i].object;
+        }
+    }
+    ASSERT_NE(biggest, nullptr);
+    eng::GameObject* moved = g.world().Find(biggest->Path());
+    ASSERT_NE(moved, nullptr);
+    moved->transform.localPosition.x += 200;
+    const auto shifted = shot();
+    EXPECT_NE(shifted, first) << moved->Path() << " moved under the blur";
+    EXPECT_EQ(shot(), shifted);
+    EXPECT_EQ(shot(), shifted) << "the new still picture is the one shown again";
+    moved->transform.localPosition.x -= 200;
+    EXPECT_EQ(shot(), first) << "moved back";
 }

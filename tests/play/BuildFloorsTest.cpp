@@ -176,3 +176,31 @@ TEST(BuildFloors, EdgeFloorsFitEveryScreenFromNineBySixteenToTwentyOne) {
         EXPECT_TRUE(pc->ifLeftFalled) << "the left side went on the way";
     }
 }
+
+// A passed floor goes off only once nothing of it can show and the clean-up
+// trigger has taken its cup off the list (greying walks the list).
+TEST(BuildFloors, PassedFloorsGoOffOnceWhollyBelowTheScreen) {
+    struct Row {
+        const char* name;
+        std::vector<float> scrolls; ///< world moves, each followed by a few frames
+        bool startFloorOn;
+    };
+    const Row rows[] = {
+        {"in the clean-up trigger, within two rises of the screen", {-9.2f}, true},
+        {"through the trigger and wholly below", {-9.2f, -6.f}, false},
+        {"jumped past the trigger: its cup is still listed", {-15.2f}, true},
+    };
+    for (const Row& r : rows) {
+        PlayScene s;
+        s.Enter(1);
+        eng::GameObject* start = s.Cup(0)->Parent();
+        eng::GameObject* second = s.Cup(1)->Parent();
+        for (float dy : r.scrolls) {
+            s.ball().World->transform.localPosition.y += dy;
+            s.game.Frames(3);
+        }
+        EXPECT_EQ(start->activeInHierarchy(), r.startFloorOn) << r.name;
+        EXPECT_TRUE(second->activeInHierarchy()) << r.name;
+        EXPECT_NE(start->GetComponent<FloorData>(), nullptr) << r.name << ": its record stays readable";
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -36,6 +37,7 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites
 }
 
 SceneRenderer::~SceneRenderer() {
+    DropPostCache();
     if (s_current == this) s_current = nullptr;
 }
 
@@ -110,24 +112,7 @@ void SceneRenderer::Draw(const World& world) {
     m_device.SetTarget(nullptr);
     m_device.Clear(Color::Black());
 
-    bool drawnThroughPost = false;
-    if (m_post && m_device.TargetsSupported()) {
-        auto size = m_device.ScreenSize();
-        if (RenderTarget* picture = m_device.AcquireTarget(size.w, size.h)) {
-            m_device.SetTarget(picture);
-            m_device.Clear(m_list.Background());
-            DrawItems(0, camCount);
-            m_device.SetTarget(nullptr);
-            drawnThroughPost = m_post(m_device, *picture);
-            if (!drawnThroughPost) {
-                // The effect declined: show the picture as it is rather than nothing.
-                m_device.DrawImage(ImageDef{.texture = &picture->GetTexture(),
-                                            .dest = {0, 0, float(size.w), float(size.h)}});
-                drawnThroughPost = true;
-            }
-            m_device.ReleaseTarget(picture);
-        }
-    }
+    bool drawnThroughPost = m_post && m_device.TargetsSupported() && DrawCameraLayerThroughPost();
     if (!drawnThroughPost) {
         m_device.Clear(m_list.Background());
         DrawItems(0, camCount);
@@ -135,6 +120,66 @@ void SceneRenderer::Draw(const World& world) {
     DrawItems(camCount, total);
     m_device.SetClip(std::nullopt);
     m_device.Present();
+}
+
+void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
+    m_post = std::move(p);
+    m_postKey = std::move(key);
+    DropPostCache();
+    m_postItems.clear();
+}
+
+void SceneRenderer::DropPostCache() {
+    if (m_postCache) m_device.ReleaseTarget(m_postCache);
+    m_postCache = nullptr;
+}
+
+bool SceneRenderer::DrawCameraLayerThroughPost() {
+    // Under an overlay the layer often stands still (a level under the options
+    // board between moves, the map under home): the same items, background and
+    // strength give the same pixels, so the last output is shown again. A
+    // layer that stood still for a frame is processed into a held target; one
+    // that changes every frame goes straight to the screen, as without a key.
+    const auto size = m_device.ScreenSize();
+    const auto& items = m_list.Items();
+    const auto camEnd = items.begin() + static_cast<std::ptrdiff_t>(m_list.CameraItemCount());
+    const ImageDef whole{.texture = nullptr, .dest = {0, 0, float(size.w), float(size.h)}, .blend = BlendMode::Copy};
+    const uint64_t key = m_postKey ? m_postKey() : 0;
+    const bool still = m_postKey && key == m_postLastKey && m_list.Background() == m_postBackground &&
+                       size == m_postSize && std::equal(items.begin(), camEnd, m_postItems.begin(), m_postItems.end());
+    if (still && m_postCache) {
+        ImageDef d = whole;
+        d.texture = &m_postCache->GetTexture();
+        m_device.DrawImage(d);
+        return true;
+    }
+    DropPostCache();
+    m_postLastKey = key;
+    m_postBackground = m_list.Background();
+    m_postSize = size;
+    m_postItems.assign(items.begin(), camEnd);
+
+    RenderTarget* picture = m_device.AcquireTarget(size.w, size.h);
+    if (!picture) return false;
+    m_device.SetTarget(picture);
+    m_device.Clear(m_list.Background());
+    DrawItems(0, m_list.CameraItemCount());
+    RenderTarget* out = still ? m_device.AcquireTarget(size.w, size.h) : nullptr;
+    m_device.SetTarget(out);
+    if (out) m_device.Clear(Color::Black());
+    const bool processed = m_post(m_device, *picture);
+    m_device.SetTarget(out);
+    // The effect declined: show the picture as it is rather than nothing.
+    if (!processed) m_device.DrawImage(ImageDef{.texture = &picture->GetTexture(), .dest = whole.dest});
+    m_device.ReleaseTarget(picture);
+    if (!out) return true;
+    m_device.SetTarget(nullptr);
+    ImageDef d = whole;
+    d.texture = &out->GetTexture();
+    m_device.DrawImage(d);
+    if (processed) m_postCache = out;
+    else m_device.ReleaseTarget(out);
+    return true;
 }
 
 void SceneRenderer::DrawItems(size_t from, size_t to) {

@@ -25,6 +25,10 @@ public:
     /// Reads the picture of the camera layer and draws the processed picture
     /// into the current target (the screen); returns false to draw it plain.
     using PostProcess = std::function<bool(RenderDevice&, RenderTarget& picture)>;
+    /// What the post-process's output depends on besides the picture (its
+    /// strength); equal keys over an unchanged camera layer reuse the last
+    /// output instead of drawing and processing the layer again.
+    using PostKey = std::function<uint64_t()>;
 
     explicit SceneRenderer(RenderDevice& device);
     ~SceneRenderer();
@@ -40,7 +44,8 @@ public:
     /// is drawn or the device has no render targets.
     PixelImage RenderSubtree(const World& world, const GameObject& root, PixelSizeI size);
     /// Set by the camera blur while an overlay asks for it; empty = none.
-    void SetPostProcess(PostProcess p) { m_post = std::move(p); }
+    /// Without a key every frame is processed afresh.
+    void SetPostProcess(PostProcess p, PostKey key = {});
 
     SpriteCache& Sprites() { return m_sprites; }
     FontCache& Fonts() { return m_fonts; }
@@ -53,6 +58,8 @@ public:
     static Vec2 MeasureText(const Text& text, float maxWidth);
 
 private:
+    bool DrawCameraLayerThroughPost();
+    void DropPostCache();
     void DrawItems(size_t from, size_t to);
     void DrawImage(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
@@ -63,6 +70,14 @@ private:
     FontCache m_fonts;
     DrawList m_list;
     PostProcess m_post;
+    PostKey m_postKey;
+    // The last frame's camera layer as processed: its items, background,
+    // strength and size, and its output while held out of the device's pool.
+    RenderTarget* m_postCache = nullptr;
+    std::vector<DrawItem> m_postItems;
+    Color m_postBackground;
+    PixelSizeI m_postSize{};
+    uint64_t m_postLastKey = 0;
     // Laid-out texts by content; rebuilt only when a text or its size changes.
     std::list<std::pair<std::string, TextLayout>> m_layouts;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> m_layoutIndex;

@@ -141,7 +141,12 @@ void World::RunUpdates() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
         if (!c || !c->m_started || !c->m_live) continue;
-        Guard("Update", c, [c] { c->Update(); });
+        // Guard's own try, without building a std::function per component per frame.
+        try {
+            c->Update();
+        } catch (const std::exception&) {
+            Guard("Update", c, [] { throw; });
+        }
     }
     if (m_componentsDirty) {
         m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());

@@ -45,6 +45,8 @@ struct DrawText {
     Color shadowColor{0, 0, 0, 0.5f};
     /// pixels, x right and y down
     Vec2 shadowOffset{};
+
+    bool operator==(const DrawText&) const = default;
 };
 
 struct DrawItem {
@@ -52,6 +54,7 @@ struct DrawItem {
     /// An axis-aligned rectangle in pixels, (0, 0) top-left.
     struct Clip {
         float x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Clip&) const = default;
     };
 
     Kind kind = Kind::Image;
@@ -73,6 +76,9 @@ struct DrawItem {
     Clip clip;
     /// the object drawn, valid until the end of the frame
     const GameObject* object = nullptr;
+
+    /// Draws the same pixels (and is the same object's).
+    bool operator==(const DrawItem&) const = default;
 };
 
 class DrawList {
