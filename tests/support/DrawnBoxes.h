@@ -48,20 +48,7 @@ inline bool Under(const GameObject* o, const GameObject* root) {
 
 /// The laid-out text of a text item, as the renderer would draw it.
 inline TextLayout LayoutOf(const DrawItem& it) {
-    TextLayoutDef def;
-    def.fontSize = it.text.fontSize;
-    def.tagScale = it.text.tagScale;
-    def.boxWidth = it.text.box.x;
-    def.boxHeight = it.text.box.y;
-    def.wrap = it.text.wrap;
-    def.restScale = it.text.restScale;
-    const int column = static_cast<int>(it.text.alignment) % 3, row = static_cast<int>(it.text.alignment) / 3;
-    def.hAlign = column == 0 ? HAlign::Left : column == 2 ? HAlign::Right : HAlign::Center;
-    def.vAlign = row == 0 ? VAlign::Top : row == 2 ? VAlign::Bottom : VAlign::Middle;
-    def.lineSpacing = it.text.lineSpacing;
-    def.bold = it.text.bold;
-    def.richText = it.text.richText;
-    return TextLayout::Build(SceneRenderer::Current()->Fonts(), it.text.text, def);
+    return TextLayout::Build(SceneRenderer::Current()->Fonts(), it.text.text, SceneRenderer::LayoutDefOf(it));
 }
 
 /// What a text item covers: the union of its glyph runs; other items: their box.

@@ -255,8 +255,7 @@ const TextLayout& SceneRenderer::Layout(const DrawItem& it, const TextLayoutDef&
     return m_layouts.front().second;
 }
 
-void SceneRenderer::DrawTextItem(const DrawItem& it) {
-    if (it.color.a <= 0 || it.text.text.empty()) return;
+TextLayoutDef SceneRenderer::LayoutDefOf(const DrawItem& it) {
     TextLayoutDef def;
     def.fontSize = it.text.fontSize;
     def.tagScale = it.text.tagScale;
@@ -269,7 +268,12 @@ void SceneRenderer::DrawTextItem(const DrawItem& it) {
     def.lineSpacing = it.text.lineSpacing;
     def.bold = it.text.bold;
     def.richText = it.text.richText;
-    const TextLayout& layout = Layout(it, def);
+    return def;
+}
+
+void SceneRenderer::DrawTextItem(const DrawItem& it) {
+    if (it.color.a <= 0 || it.text.text.empty()) return;
+    const TextLayout& layout = Layout(it, LayoutDefOf(it));
     Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
                 std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};
     TextDrawDef d;

@@ -56,6 +56,8 @@ public:
     /// The size `text` takes laid out on this screen, layout units, wrapped
     /// at `maxWidth` (0: only at its line breaks); zero without a renderer.
     static Vec2 MeasureText(const Text& text, float maxWidth);
+    /// How a text item of a draw list is laid out (pixels), as it is drawn.
+    static TextLayoutDef LayoutDefOf(const DrawItem& item);
 
 private:
     bool DrawCameraLayerThroughPost();
