@@ -49,6 +49,12 @@ struct BootedGame {
         }
         return CreateLevel::instance != nullptr;
     }
+    /// Boot() with the bot on the level flow; null (and why) when the boot failed.
+    CreateLevel* BootWithBot(std::string& error) {
+        if (!Boot(error)) return nullptr;
+        CreateLevel::instance->gameObject()->AddComponent<AutoPlayer>();
+        return CreateLevel::instance;
+    }
     static GameScene::StayInScene Now() {
         return GameScene::instance ? GameScene::instance->SceneStatus : GameScene::StayInScene::Null;
     }
@@ -96,12 +102,11 @@ void BM_LongestLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         BootedGame game;
         std::string error;
-        if (!game.Boot(error)) {
+        CreateLevel* flow = game.BootWithBot(error);
+        if (!flow) {
             state.SkipWithError(error.c_str());
             return;
         }
-        CreateLevel* flow = CreateLevel::instance;
-        flow->gameObject()->AddComponent<AutoPlayer>();
         PlayGameDb().UnlockedLevel = level;
         PlayGameDb().GameLevel = level;
         flow->EnterTheLevel(level);
@@ -146,12 +151,11 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     for (auto _ : state) {
         BootedGame game;
         std::string error;
-        if (!game.Boot(error)) {
+        CreateLevel* flow = game.BootWithBot(error);
+        if (!flow) {
             state.SkipWithError(error.c_str());
             return;
         }
-        CreateLevel* flow = CreateLevel::instance;
-        flow->gameObject()->AddComponent<AutoPlayer>();
         won = 0;
         for (int level = 0; level < Tuner::LevelCount; ++level) {
             PlayGameDb().UnlockedLevel = level;

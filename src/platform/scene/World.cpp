@@ -24,10 +24,14 @@ void World::Guard(const char* what, const Component* c, const std::function<void
     try {
         fn();
     } catch (const std::exception& e) {
-        std::string who = c && !c->TypeName().empty() ? c->TypeName() : std::string("component");
-        std::string where = c && c->gameObject() ? " on " + c->gameObject()->Path() : std::string();
-        Log::Error(who + "." + what + where + ": " + e.what());
+        LogThrow(what, c, e);
     }
+}
+
+void World::LogThrow(const char* what, const Component* c, const std::exception& e) {
+    std::string who = c && !c->TypeName().empty() ? c->TypeName() : std::string("component");
+    std::string where = c && c->gameObject() ? " on " + c->gameObject()->Path() : std::string();
+    Log::Error(who + "." + what + where + ": " + e.what());
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -144,8 +148,8 @@ void World::RunUpdates() {
         // Guard's own try, without building a std::function per component per frame.
         try {
             c->Update();
-        } catch (const std::exception&) {
-            Guard("Update", c, [] { throw; });
+        } catch (const std::exception& e) {
+            LogThrow("Update", c, e);
         }
     }
     if (m_componentsDirty) {

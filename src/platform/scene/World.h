@@ -9,6 +9,7 @@
 #include "platform/anim/Tweens.h"
 #include "platform/scene/GameObject.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ public:
 
     /// Calls fn, logging (with what) instead of letting an error escape.
     static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
+    /// The log line of a step that threw: component type, step and object path.
+    static void LogThrow(const char* what, const Component* c, const std::exception& e);
 
 private:
     friend class GameObject;
