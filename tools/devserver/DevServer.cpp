@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DevReceived.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -66,6 +68,12 @@ DevReply DevServer::Impl::Answer(const DevRequest& req) {
 }
 
 void DevServer::Impl::Serve(const httplib::Request& in, httplib::Response& out) {
+    // The dev server's own window on what it received; not recorded itself.
+    if (in.method == "GET" && in.path == "/dev/received") {
+        std::lock_guard lock(mutex);
+        out.set_content(ReceivedJson(requests), "application/json");
+        return;
+    }
     DevRequest req = Record(in);
     {
         std::lock_guard lock(mutex);

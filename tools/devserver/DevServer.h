@@ -7,6 +7,9 @@
 //   server.Start();                                  // 127.0.0.1, a free port
 //   settings.Set("server.sdkBase", server.BaseUrl());
 //   server.Script("/config", {.status = 500});       // the next /config fails
+//
+// "GET /dev/received" answers the JSON list of the requests received so far
+// (secrets masked), for a person or a process test to read.
 #include "devserver/DevReply.h"
 #include "devserver/DevRequest.h"
 #include "devserver/DevRoutes.h"

@@ -1,7 +1,8 @@
 // tamblo_devserver: the local stand-in of the game's web services.
 //   tamblo_devserver [--port N] [--host ADDRESS]
 // Put the printed address in the settings' "server.sdkBase",
-// "server.analyticsBase" and "server.geoipBase".
+// "server.analyticsUrl" and "server.geoipUrl". "GET /dev/received" lists what
+// it received, secrets masked.
 #include "devserver/DevServer.h"
 
 #include <chrono>
