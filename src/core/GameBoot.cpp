@@ -2,6 +2,7 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TechnologiesComponents.h"
+#include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "core/CoreComponents.h"
 #include "core/GameAnalytics.h"
@@ -10,6 +11,7 @@
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
+#include "play/CreateLevel.h"
 #include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -59,6 +61,10 @@ eng::GameHooks MakeGameHooks() {
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
+        CreateLevel::ShowCrossPromotion = [] {
+            TzCrossSell* crossSell = TechMgr::CrossSell();
+            return crossSell && crossSell->ShowFullAd();
+        };
         Tuner::BossPlaceSource = [] {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
             return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());

@@ -30,14 +30,11 @@ DevReply Config(const DevRequest& req, DevStore& store) {
     if (env != "live" && env != "staging") return Text("Error: unknown environment [" + env + "]");
     if (key.starts_with("cc_") && key.size() > 3) {
         std::lock_guard lock(store.mutex);
-        RemoteConfigDef def{.sku = key.substr(3), .source = env, .appVersion = store.appVersion};
+        RemoteConfigDef def{.sku = key.substr(3), .source = env, .appVersion = store.appVersion,
+                            .crossCellRate = store.crossCellRate, .interstitialShowLogic = store.interstitialShowLogic};
         return DevReply{.body = RemoteConfigXml(def), .contentType = "application/xml"};
     }
-    if (key == "cross_sell") {
-        // No promoted apps yet: an empty configuration document.
-        return DevReply{.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TzCrossSellConfig />\n",
-                        .contentType = "application/xml"};
-    }
+    if (key == "cross_sell") return CrossSellConfig(req, store);
     return Text("Error: no configuration for key [" + key + "]");
 }
 
@@ -149,6 +146,8 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/clound-data/put-multiple-user-data", PutMany},
         {"POST", "/clound-data/get-multiple-user-data", GetMany},
         {"POST", "/backdoor/authenticate", Backdoor},
+        {"GET", "/crosssell/drevik_portrait.png", CrossSellPicture},
+        {"GET", "/crosssell/orbelle_portrait.png", CrossSellPicture},
         // analytics server
         {"POST", "/v2/api/buffer/put", Telemetry},
         {"POST", "/1/api/buffer/put", Telemetry},

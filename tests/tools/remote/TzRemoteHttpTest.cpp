@@ -37,6 +37,8 @@ class RemoteHttp : public testsupport::TechFixture {
 protected:
     void SetUp() override {
         TechFixture::SetUp();
+        // Only the remote configuration asks "/config" here.
+        TzKey::EnableTzCrossSell = false;
         ASSERT_TRUE(server.Start());
         eng::Settings& s = eng::Settings::Current();
         s.Set("server.sdkBase", server.BaseUrl());
