@@ -98,7 +98,7 @@ std::string CrossSellConfigXml(const std::vector<DevCrossSellApp>& apps, const s
         xml += "    <csAppConfig>\n" + el("sku", a.sku) + el("appTitle", a.title) + el("shortAppTitle", a.title) +
                el("itunesAppId", "") + el("androidPackage", a.package) + el("deepLinkScheme", a.scheme) +
                el("deepLinkSchemeIOS9Index", a.scheme) + el("rotationLimit", std::to_string(a.rotationLimit)) +
-               el("fullAdPortraitUrl", base + CrossSellPicturePath(a.picture)) + el("fullAdPortraitHash", a.tag) +
+               el("fullAdPortraitUrl", a.pictureUrl.empty() ? base + CrossSellPicturePath(a.picture) : a.pictureUrl) + el("fullAdPortraitHash", a.tag) +
                el("fullAdLandscapeUrl", "") + el("fullAdLandscapeHash", "") + "    </csAppConfig>\n";
         skus += (skus.empty() ? "" : ", ") + a.sku;
     }

@@ -25,6 +25,8 @@ struct DevCrossSellApp {
     /// the picture's tag; change it to make clients fetch the picture again
     std::string tag;
     int rotationLimit = 3;
+    /// the whole picture address instead of this server's, when set
+    std::string pictureUrl = "";
 };
 
 /// The two apps served by default.

@@ -169,17 +169,13 @@ TEST_F(CrossSellHttp, PictureAddressesThatLeaveTheFolderOrTheWebAreNotFetched) {
         {"a file address", "file:///etc/passwd"},
         {"another scheme", "ftp://127.0.0.1/x.png"},
     };
-    std::vector<devserver::DevCrossSellApp> apps;
-    for (size_t i = 0; i < std::size(rows); ++i)
-        apps.push_back({"bad" + std::to_string(i), "Bad", "com.vardune.bad", "bad", "x.png", "t1", 2});
-    std::string xml = devserver::CrossSellConfigXml(apps, base);
-    // Each app gets its hostile address in place of the served one.
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        size_t at = xml.find(base + "/crosssell/x.png");
-        ASSERT_NE(at, std::string::npos);
-        xml.replace(at, (base + "/crosssell/x.png").size(), rows[i].url);
+    {
+        std::lock_guard lock(server.Store().mutex);
+        auto& apps = server.Store().crossSellApps;
+        apps.clear();
+        for (size_t i = 0; i < std::size(rows); ++i)
+            apps.push_back({"bad" + std::to_string(i), "Bad", "com.vardune.bad", "bad", "x.png", "t1", 2, rows[i].url});
     }
-    server.Script("/config", {.body = xml, .contentType = "application/xml"});
     TzCrossSell* cs = StartAndSettle();
     ASSERT_TRUE(cs->crossableCsApps);
     EXPECT_EQ(cs->crossableCsApps->size(), std::size(rows));
@@ -188,4 +184,26 @@ TEST_F(CrossSellHttp, PictureAddressesThatLeaveTheFolderOrTheWebAreNotFetched) {
         EXPECT_EQ(StatusOf(cs, "bad" + std::to_string(i)), CsAppStatus::PreparingAd) << rows[i].name;
     for (const auto& e : fs::directory_iterator(m_dir / "CrossSell"))
         EXPECT_EQ(e.path().filename(), "TzCrossSellConfig.xml") << "nothing but the configuration was written";
+}
+
+TEST_F(CrossSellHttp, InDeveloperModeAndForANewRemoteVersionTheConfigurationIsAskedAgain) {
+    TzKey::IsDevMode = true;
+    TzCrossSell* cs = StartAndSettle();
+    ASSERT_EQ(CrossSellConfigAsks(), 1u);
+    cs->_OnApplicationPause(false);
+    Settle(cs);
+    EXPECT_EQ(CrossSellConfigAsks(), 2u) << "the age limit is 0 hours";
+    EXPECT_EQ(PictureAsks(), 2u) << "the pictures' tags are unchanged";
+
+    TzKey::IsDevMode = false;
+    cs->Init();
+    Settle(cs);
+    const size_t before = CrossSellConfigAsks();
+    cs->TzCrossSell_OnRemoteConfigRefreshed(false);
+    Settle(cs);
+    EXPECT_EQ(CrossSellConfigAsks(), before) << "the same version changes nothing";
+    AgeConfig(std::chrono::hours(5));
+    cs->TzCrossSell_OnRemoteConfigRefreshed(true);
+    Settle(cs);
+    EXPECT_EQ(CrossSellConfigAsks(), before + 1);
 }

@@ -119,6 +119,23 @@ TEST_F(CrossSellInGame, TwoQuickOpenPressesOpenTheStoreOnceAndClose) {
     EXPECT_NE(g.Value(view + ":active"), true);
 }
 
+TEST_F(CrossSellInGame, CloseRightAfterOpenAlsoReportsTheCloseAndEndsHidden) {
+    eng::NativeHelper::SetUrlOpener([](std::string_view) { return true; });
+    GameHarness g(dir.Path());
+    const std::string view = EnterLevelOne(g);
+    ASSERT_EQ(g.Value(view + ":active"), true);
+    g.Seconds(1);
+    TzCrossSell* cs = TechMgr::CrossSell();
+    std::vector<std::string> closed;
+    cs->onCrossButtonClickedDelegate = [&](const std::string& sku) { closed.push_back(sku); };
+    ASSERT_TRUE(g.Press(view + "/AdImage"));
+    ASSERT_TRUE(g.Press(view + "/CloseBtn"));
+    EXPECT_EQ(closed, (std::vector<std::string>{"drevik"}));
+    g.Seconds(1);
+    EXPECT_NE(g.Value(view + ":active"), true);
+    EXPECT_FALSE(cs->prefabController->isOpenClicked);
+}
+
 // The open promotion in portrait: the dimmed game around the poster, the
 // poster's own colours inside, the close button's white disc at the top right.
 TEST_F(CrossSellInGame, PortraitPicture) {
