@@ -2,6 +2,7 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAd/TzAdBot.h"
+#include "Technologies/TzCrossSell/TzCrossSellBot.h"
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,4 +20,5 @@ void RegisterTechnologiesComponents(eng::ComponentRegistry& registry) {
     });
     // First of the bot's steps: a shown advert covers every screen.
     TzAdBot::Register();
+    TzCrossSellBot::Register();
 }

@@ -136,6 +136,23 @@ TEST_F(CrossSellInGame, CloseRightAfterOpenAlsoReportsTheCloseAndEndsHidden) {
     EXPECT_FALSE(cs->prefabController->isOpenClicked);
 }
 
+TEST_F(CrossSellInGame, TheBotClosesThePromotionByItsCloseButton) {
+    GameHarness g(dir.Path(), {"--autoplay"});
+    TzCrossSell* cs = TechMgr::CrossSell();
+    ASSERT_TRUE(cs && cs->prefab);
+    const std::string view = cs->prefab->Path() + "/View";
+    int shownAt = -1, hiddenAt = -1;
+    for (int i = 0; i < 1800 && hiddenAt < 0; ++i) {
+        g.Frames(1);
+        const bool shown = g.Value(view + ":active") == true;
+        if (shown && shownAt < 0) shownAt = i;
+        if (!shown && shownAt >= 0) hiddenAt = i;
+    }
+    ASSERT_GE(shownAt, 0) << "the bot's level intro showed the promotion";
+    EXPECT_GE(hiddenAt, 0) << "and the bot closed it";
+    EXPECT_EQ(cs->db->appData[0].clickCount, 0) << "by the close button, not the store";
+}
+
 // The open promotion in portrait: the dimmed game around the poster, the
 // poster's own colours inside, the close button's white disc at the top right.
 TEST_F(CrossSellInGame, PortraitPicture) {
