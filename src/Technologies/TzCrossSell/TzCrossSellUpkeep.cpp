@@ -10,6 +10,7 @@
 #include "Technologies/TzKey.h"
 #include "Technologies/TzNativeHelper/TzNativeHelper.h"
 #include "Technologies/TzTechUtil.h"
+#include "platform/xml/XmlNode.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/native/NativeHelper.h"
@@ -18,20 +19,6 @@
 
 #include <chrono>
 
-namespace {
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-} // namespace
 
 eng::Routine TzCrossSell::AppResumeRoutine() {
     if (!initCompleted || AppResumeCoroutineLock) {
@@ -179,18 +166,31 @@ void TzCrossSell::_RegisterBackdoor() {
     b->AddButton("Download Live Config", [this] { _DownloadLiveConfig(); });
     b->AddSpacing();
     b->AddButton("Copy CrossSell Config for Upload", [] {
-        auto el = [](const char* name, const std::string& value) {
-            return "    <" + std::string(name) + ">" + Escape(value) + "</" + name + ">\n";
+        eng::XmlNode entry("csAppConfig");
+        const std::pair<const char*, std::string> fields[] = {
+            {"sku", TzKey::Sku},
+            {"appTitle", TzKey::AppStoreTitle},
+            {"shortAppTitle", TzKey::AppShortNameOnDevice},
+            {"itunesAppId", TzKey::IOSAppID},
+            {"androidPackage", TzKey::AndroidPackageName},
+            {"deepLinkScheme", TzKey::DeepLinkScheme},
+            {"deepLinkSchemeIOS9Index", TzKey::DeepLinkSchemeIOS9Index},
+            {"impressionLimit", "10000"},
+            {"rotationLimit", "5"},
+            {"fullAdPortraitUrl", ""},
+            {"fullAdPortraitHash", ""},
         };
+        for (const auto& [name, value] : fields) entry.Add(eng::XmlNode(name, value));
+        // The element two spaces in, its children four, ready to paste into the server's list.
         std::string text = "[TzCrossSell] Copy and Paste the following to TzServer Cross Sell Config\n" +
-                           std::string(51, '=') + "\n\n  <csAppConfig>\n" + el("sku", TzKey::Sku) +
-                           el("appTitle", TzKey::AppStoreTitle) + el("shortAppTitle", TzKey::AppShortNameOnDevice) +
-                           el("itunesAppId", TzKey::IOSAppID) + el("androidPackage", TzKey::AndroidPackageName) +
-                           el("deepLinkScheme", TzKey::DeepLinkScheme) +
-                           el("deepLinkSchemeIOS9Index", TzKey::DeepLinkSchemeIOS9Index) +
-                           el("impressionLimit", "10000") + el("rotationLimit", "5") + el("fullAdPortraitUrl", "") +
-                           el("fullAdPortraitHash", "") + "  </csAppConfig>\n\n";
-        eng::Log::Info(text);
+                           std::string(51, '=') + "\n\n";
+        std::string xml = entry.Write(false);
+        for (size_t start = 0, end; start < xml.size(); start = end + 1) {
+            end = xml.find('\n', start);
+            if (end == std::string::npos) end = xml.size();
+            text += "  " + xml.substr(start, end - start) + "\n";
+        }
+        eng::Log::Info(text + "\n");
     });
     b->AddSpacing();
     b->AddButton("Print Priority Summary", [this] {

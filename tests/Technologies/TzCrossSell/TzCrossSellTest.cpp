@@ -59,15 +59,20 @@ protected:
         std::ofstream(m_dir / "CrossSell" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+    // A record this program stored, with these apps; a picture for each bare file name.
+    void StoreReady(const std::vector<CsAppData>& apps, const std::string& clicked = "") {
+        TzCrossSellDb db;
+        db.dbCrossSellDsVersion = 3;
+        db.appData = apps;
+        db.clickedYesStrings = clicked;
+        StoreRecord(db);
+        for (const CsAppData& a : apps)
+            if (TzCrossSellCache::IsBareName(a.fullAdFilename)) WritePicture(a.fullAdFilename);
+    }
     // Two ready apps A (2 a turn) and B (3 a turn), pictures on disk.
     void TwoReadyApps() {
         WriteConfig(ConfigXml({{"A", 2}, {"B", 3}}, {"*: A, B"}));
-        TzCrossSellDb db;
-        db.dbCrossSellDsVersion = 3;
-        db.appData = {Ready("A", "A.png"), Ready("B", "B.png")};
-        StoreRecord(db);
-        WritePicture("A.png");
-        WritePicture("B.png");
+        StoreReady({Ready("A", "A.png"), Ready("B", "B.png")});
     }
     TzCrossSell* Start() {
         StartHost();
@@ -147,11 +152,7 @@ TEST_F(CrossSell, RotationShowsEachAppForItsAllotmentThenStartsOver) {
 
 TEST_F(CrossSell, AnAppWaitingForItsPictureHoldsTheRotation) {
     WriteConfig(ConfigXml({{"A", 2}, {"B", 3}}, {"*: A, B"}));
-    TzCrossSellDb db;
-    db.dbCrossSellDsVersion = 3;
-    db.appData = {Ready("A", "A.png")};
-    StoreRecord(db);
-    WritePicture("A.png");
+    StoreReady({Ready("A", "A.png")});
     TzCrossSell* cs = Start();
     EXPECT_TRUE(cs->ShowFullAd());
     EXPECT_TRUE(cs->ShowFullAd());
@@ -202,10 +203,7 @@ TEST_F(CrossSell, AMissingPictureSendsItsAppBackToPreparing) {
 TEST_F(CrossSell, StoredFileNamesAreCheckedBeforeEveryReadAndDelete) {
     WriteConfig(ConfigXml({{"A", 2, "com.vardune.a"}}, {"*: A"}));
     std::ofstream(m_dir / "outside.png") << "kept";
-    TzCrossSellDb db;
-    db.dbCrossSellDsVersion = 3;
-    db.appData = {Ready("A", "../outside.png")};
-    StoreRecord(db);
+    StoreReady({Ready("A", "../outside.png")});
     eng::LogCapture log;
     TzCrossSell* cs = Start();
     EXPECT_FALSE(cs->ShowFullAd()) << "a name that leaves the folder is never read";
@@ -306,12 +304,7 @@ TEST_F(CrossSell, CloseForgetsTheAppAndASecondCloseDoesNothing) {
 
 TEST_F(CrossSell, AnInstalledAppIsRetiredAndASharedPictureStaysWhileNamed) {
     WriteConfig(ConfigXml({{"A", 2, "com.vardune.a"}, {"B", 3, "com.vardune.b"}}, {"*: A, B"}));
-    TzCrossSellDb db;
-    db.dbCrossSellDsVersion = 3;
-    db.clickedYesStrings = "B";
-    db.appData = {Ready("A", "same.png"), Ready("B", "same.png")};
-    StoreRecord(db);
-    WritePicture("same.png");
+    StoreReady({Ready("A", "same.png"), Ready("B", "same.png")}, "B");
     TzCrossSell* cs = Start();
     std::vector<std::pair<std::string, bool>> told;
     cs->onAppInstalledDelegate = [&](const std::vector<CsApp>& apps) {
@@ -333,11 +326,7 @@ TEST_F(CrossSell, AnInstalledAppIsRetiredAndASharedPictureStaysWhileNamed) {
 
 TEST_F(CrossSell, TheSummaryListsThePriorityWithoutOurOwnSku) {
     WriteConfig(ConfigXml({{"A", 2}, {"tamblo", 5}, {"B", 3}}, {"*: tamblo, A, B"}));
-    TzCrossSellDb db;
-    db.dbCrossSellDsVersion = 3;
-    db.appData = {Ready("A", "A.png")};
-    StoreRecord(db);
-    WritePicture("A.png");
+    StoreReady({Ready("A", "A.png")});
     TzCrossSell* cs = Start();
     cs->ShowFullAd();
     EXPECT_EQ(cs->GetAppStatusSummary(),

@@ -6,7 +6,7 @@
 #include "devserver/DevServer.h"
 #include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
-#include "support/TechFixture.h"
+#include "support/DevServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,12 @@
 #include <sstream>
 #include <thread>
 
-using devserver::DevServer;
 namespace fs = std::filesystem;
 
 namespace {
 
-class CrossSellHttp : public testsupport::TechFixture {
+class CrossSellHttp : public testsupport::DevServerFixture {
 protected:
-    void SetUp() override {
-        TechFixture::SetUp();
-        ASSERT_TRUE(server.Start());
-        eng::Settings& s = eng::Settings::Current();
-        s.Set("server.sdkBase", server.BaseUrl());
-        s.Set("keys.sdkApiKey", kApiKey);
-        s.Set("web.connectTimeoutMs", 1000);
-        s.Set("web.timeoutMs", 2000);
-    }
-    void TearDown() override {
-        eng::Web::Shutdown();
-        server.Stop();
-        eng::Settings::Current() = saved;
-        TechFixture::TearDown();
-    }
-
     // Frames with the web polled, as the app runs them, until the resume routine has ended.
     void Settle(TzCrossSell* cs) {
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -83,9 +66,6 @@ protected:
         fs::last_write_time(p, fs::file_time_type::clock::now() - age);
     }
 
-    static constexpr const char* kApiKey = "K-secret-0123456789";
-    eng::Settings saved = eng::Settings::Current();
-    DevServer server;
 };
 
 } // namespace
