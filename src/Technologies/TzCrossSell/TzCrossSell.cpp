@@ -160,7 +160,7 @@ std::shared_ptr<TzCrossSellConfig> TzCrossSell::DeserializeXmlToConfig(const std
         return std::make_shared<TzCrossSellConfig>(ModelFromXmlText<TzCrossSellConfig>(*xmlStr));
     } catch (const std::exception& e) {
         // An excerpt only: a reply may be megabytes of anything.
-        eng::Log::Error("[TzCrossSell] :: DeserializeXmlToObject() - exception: " + eng::EscapeInvalidUtf8(e.what()) +
+        eng::Log::Error("[TzCrossSell] :: DeserializeXmlToObject() - exception: " + eng::EscapeInvalidUtf8(eng::CutUtf8(e.what(), 200)) +
                         "\n\nFailed to serialize this xml:\n" + eng::LogExcerpt(*xmlStr, 200));
         return nullptr;
     }
