@@ -273,8 +273,9 @@ std::optional<CsApp> TzCrossSell::LoadCachedImageFromDisk() {
                 return app;
             }
             if (d.fullAdFilename.empty() || !TzCrossSellCache::PictureExists(d.fullAdFilename)) {
-                std::string path = d.fullAdFilename.empty() ? std::string()
-                                   : TzCrossSellCache::PicturePath(d.fullAdFilename).value_or(std::string());
+                std::string path = TzCrossSellCache::IsBareName(d.fullAdFilename)
+                                       ? std::string(TzCrossSellCache::Folder) + "/" + d.fullAdFilename
+                                       : std::string();
                 LogInfo("[TzCrossSell] PrepareFullAd :: [ " + d.sku +
                         " ] App Status = readyToServe but cannot find file in [ " + path +
                         " ]. Resetting status to PreparingAd.");

@@ -24,7 +24,8 @@ bool TzCrossSellCache::IsWebAddress(std::string_view url) {
 }
 
 std::optional<std::string> TzCrossSellCache::PicturePath(std::string_view fileName) {
-    if (!IsBareName(fileName)) {
+    // The configuration shares the folder: a picture never takes its name.
+    if (!IsBareName(fileName) || fileName == ConfigFileName) {
         eng::Log::Warning("[TzCrossSell] refused picture file name [ " + eng::LogExcerpt(fileName) +
                           " ]: not a bare name in the cache folder");
         return std::nullopt;

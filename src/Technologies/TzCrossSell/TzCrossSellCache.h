@@ -17,6 +17,7 @@ class TzCrossSellCache {
 public:
     static constexpr const char* Folder = "/CrossSell";
     static constexpr const char* ConfigFile = "/CrossSell/TzCrossSellConfig.xml";
+    static constexpr std::string_view ConfigFileName = "TzCrossSellConfig.xml";
     /// Largest picture file decoded, bytes.
     static constexpr size_t MaxPictureBytes = 4u << 20;
     /// Largest picture side decoded, pixels.
@@ -28,7 +29,8 @@ public:
     /// Only these are fetched.
     static bool IsWebAddress(std::string_view url);
 
-    /// The data-folder name of a picture; none for a name that is not bare.
+    /// The data-folder name of a picture; none (logged) for a name that is not
+    /// bare or is the configuration file's.
     static std::optional<std::string> PicturePath(std::string_view fileName);
     static bool PictureExists(std::string_view fileName);
     static bool WritePicture(std::string_view fileName, std::span<const std::uint8_t> bytes);

@@ -95,7 +95,7 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
             continue;
         }
         const std::string fileName = TzCrossSellCache::FileNameOf(url);
-        if (!TzCrossSellCache::IsBareName(fileName)) {
+        if (!TzCrossSellCache::IsBareName(fileName) || fileName == TzCrossSellCache::ConfigFileName) {
             eng::Log::Warning("[TzCrossSell] :: DownloadAdImagesIfNeeded() - [ " + c.sku +
                               " ] picture address gives no usable file name: " + eng::LogExcerpt(url));
             continue;

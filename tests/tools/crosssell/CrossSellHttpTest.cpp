@@ -146,6 +146,7 @@ TEST_F(CrossSellHttp, PictureAddressesThatLeaveTheFolderOrTheWebAreNotFetched) {
         {"this folder", base + "/crosssell/."},
         {"no name", base + "/crosssell/"},
         {"back slashes", base + "/crosssell/..\\..\\prefs.sqlite3"},
+        {"the configuration's own name", base + "/crosssell/TzCrossSellConfig.xml"},
         {"a file address", "file:///etc/passwd"},
         {"another scheme", "ftp://127.0.0.1/x.png"},
     };
