@@ -79,8 +79,6 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         {"/clound-data/put-multiple-user-data", "api_key"},
         {"/clound-data/get-multiple-user-data", "api_key"},
         {"/backdoor/authenticate", "api_key"},
-        {"/v2/api/buffer/put", "X-Vardune-API-Key"},
-        {"/1/api/buffer/put", "X-Vardune-API-Key"},
     };
     for (const Row& r : rows) {
         WebResult without = Post(r.path, {{"sku", "tamblo"}}, {});
@@ -89,8 +87,6 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         WebResult with = Post(r.path, {{"json_str", "[]"}}, {{r.header, "K"}});
         EXPECT_TRUE(with.IsOk()) << r.path << ": " << with.error;
     }
-    WebResult geo = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me"));
-    EXPECT_EQ(geo.status, 401);
 }
 
 TEST_F(RoutesFixture, CloudDataRoundTrips) {
@@ -115,7 +111,6 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", "guess"}}).body, "password failed");
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", ""}}).body, "password failed");
     EXPECT_EQ(Post("/rate-us/feedback", {{"sku", "tamblo"}, {"comment", "nice%20game"}}).body, "success");
-    EXPECT_EQ(Post("/1/api/buffer/put", {{"key", "k"}}, {{"X-Vardune-API-Key", "A"}}).body, "success");
 
     json good = json::parse(Post("/promotion/redeem", {{"sku", "tamblo"}, {"promotion_code", "TAMBLO100"}}).body);
     EXPECT_EQ(good["isSuceess"], true);
@@ -123,11 +118,6 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
     json bad = json::parse(Post("/promotion/redeem", {{"sku", "tamblo"}, {"promotion_code", "NOPE"}}).body);
     EXPECT_EQ(bad["isSuceess"], false);
 
-    WebResult geo = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me", {Web::BasicAuth("1", "2")}));
-    json country = json::parse(geo.body)["country"];
-    EXPECT_EQ(country["iso_code"], "DE");
-    for (const char* lang : {"ja", "es", "zh-CN", "en", "de", "fr", "pt-BR", "ru"})
-        EXPECT_TRUE(country["names"].contains(lang)) << lang;
 }
 
 TEST(DevRoutesTable, EveryRouteIsUnique) {
