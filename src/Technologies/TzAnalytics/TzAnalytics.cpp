@@ -11,6 +11,7 @@
 #include "Technologies/TzTechUtil.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/text/OutsideText.h"
 #include "platform/web/Web.h"
 
 #include <chrono>
@@ -274,7 +275,8 @@ eng::Routine TzAnalytics::PostData() {
     if (r.IsOk() && r.body == updateSuccessRespondMsg)
         LogInfo("[TzAnalytics].PostDataToServer: Posting data now ... successful. Server responds: " + r.body);
     else
-        LogInfo("[TzAnalytics].PostData: error = " + r.error + ", text = " + eng::LogExcerpt(r.body));
+        // An outside text: cut, and bytes that are not UTF-8 shown escaped.
+        LogInfo("[TzAnalytics].PostData: error = " + r.error + ", text = " + eng::EscapeInvalidUtf8(eng::CutUtf8(r.body, 256)));
 }
 
 // ---- Debug panel --------------------------------------------------------------
