@@ -43,8 +43,9 @@ void TzGeoip::DetectCountry(OnCountryDetect onCountryDetect) {
 
 eng::Routine TzGeoip::GetCountry(OnCountryDetect onCountryDetect) {
     const std::string url = TzKey::TzGeoipUrl;
-    // The credentials travel only where nobody on the way can read them.
-    if (!eng::Web::MayCarrySecrets(url)) {
+    // The credentials travel only where nobody on the way can read them; an
+    // address without a scheme is the offline case, which the web layer answers.
+    if (url.find("://") != std::string::npos && !eng::Web::MayCarrySecrets(url)) {
         eng::Log::Warning("[TzGeoip] DetectCountry :: refused to send the credentials to " + eng::Web::LogName(url) +
                           ": only https, or http to the loopback");
         Answer(onCountryDetect, false);

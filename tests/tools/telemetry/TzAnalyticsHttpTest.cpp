@@ -355,3 +355,14 @@ TEST_F(AnalyticsHttp, TheKeyGoesOverHttpsOrToTheLoopbackOnlyAndIsNeverLogged) {
     EXPECT_TRUE(log.Contains("[TzAnalytics].PostData: refused to send the key to analytics.example.com/v2/api/buffer/put"));
     EXPECT_FALSE(a->isPostingData);
 }
+
+TEST_F(AnalyticsHttp, OfflineTheUploadEndsAsAFailedTry) {
+    eng::Settings::Current().Set("server.analyticsUrl", "");
+    TzAnalytics* a = Start();
+    eng::LogCapture log;
+    Upload(a);
+    EXPECT_TRUE(log.Contains("[TzAnalytics].PostData: error = offline, text = "));
+    EXPECT_FALSE(log.Contains("refused"));
+    EXPECT_EQ(a->m_autoDb->numOfTimesDataUploaded, 1);
+    EXPECT_TRUE(Uploads().empty());
+}

@@ -172,3 +172,14 @@ TEST_F(GeoipHttp, TheAccountIsNotSentOverPlainHttpToAnotherHost) {
     Settle([] { return true; });
     EXPECT_EQ(sent, 0);
 }
+
+TEST_F(GeoipHttp, OfflineItAnswersFalseWithoutAWarning) {
+    eng::Settings::Current().Set("server.geoipUrl", "");
+    StartHost();
+    eng::LogCapture log;
+    auto& got = AskAndWait();
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->success);
+    EXPECT_FALSE(log.Contains("refused"));
+    EXPECT_TRUE(server.Requests(kPath).empty());
+}
