@@ -1,5 +1,6 @@
 // The geo-IP country over real HTTP against the dev server on the loopback:
 // the first success is stored and served for good, a failure is asked again.
+#include "Technologies/TzBackdoor/TzBackdoor.h"
 #include "Technologies/TzGeoip/TzGeoip.h"
 #include "platform/Log.h"
 #include "tools/telemetry/ServiceFixture.h"
@@ -182,4 +183,23 @@ TEST_F(GeoipHttp, OfflineItAnswersFalseWithoutAWarning) {
     EXPECT_FALSE(got->success);
     EXPECT_FALSE(log.Contains("refused"));
     EXPECT_TRUE(server.Requests(kPath).empty());
+}
+
+TEST_F(GeoipHttp, TheDebugSectionDetectsAndPrints) {
+    StartHost();
+    TzBackdoor* b = TechMgr::Backdoor();
+    b->BuildPanel();
+    eng::LogCapture log;
+    ASSERT_TRUE(b->Press("[ TzGeoip ]", "Detect Country"));
+    EXPECT_EQ(b->Status(), "Detect ...");
+    ASSERT_TRUE(Settle([b] { return b->Status() == "Detect Done"; }));
+    EXPECT_TRUE(log.Contains("[TzGeoip] :: DetectCountry isDetectSuccess True\n\n ==  iso_code DE\n ==  geoname_id "
+                             "2921044\n ==  names.en Germany\n\n"));
+    ASSERT_TRUE(b->Press("[ TzGeoip ]", "Print GeoipDb"));
+    EXPECT_EQ(b->Status(), "Print GeoipDb");
+    EXPECT_TRUE(log.Contains("[TzGeoip] :: Print GeoipDb \n\n ==  isDetectSuccess True\n ==  iso_code DE\n ==  "
+                             "geoname_id 2921044\n ==  names.ja ドイツ連邦共和国\n ==  names.es Alemania"));
+    EXPECT_TRUE(log.Contains("\n ==  names.pt_BR Alemanha\n ==  names.ru Германия\n\n"));
+    ASSERT_TRUE(b->Press("[ TzGeoip ]", "Enable/Disable Logs"));
+    EXPECT_EQ(b->Status(), "Geoip LogEnabled = True");
 }
