@@ -214,6 +214,8 @@ void TzAnalytics::PostDataToServerIfOk() {
     isPostingData = true;
     UpdateFieldsBeforeUploading();
     StartRoutine("PostData", PostData());
+    // A routine that could not start (an inactive object) never reaches its own end.
+    if (!IsRoutineRunning("PostData")) EndUpload();
 }
 
 void TzAnalytics::UpdateFieldsBeforeUploading() {

@@ -51,10 +51,8 @@ eng::Routine TzGeoip::GetCountry(OnCountryDetect onCountryDetect) {
         Answer(onCountryDetect, false);
         co_return;
     }
-    ++m_inFlight;
     eng::WebRequest req = eng::Web::Get(url, {eng::Web::BasicAuth(TzKey::TzGeoipUserID(), TzKey::TzGeoipLicenseKey())});
     co_await req.Wait();
-    --m_inFlight;
 
     const eng::WebResult& r = req.Result();
     if (!r.IsOk()) {

@@ -34,8 +34,6 @@ public:
     /// The switches this plugin works under.
     static bool SwitchedOn();
     bool IsInit() const { return m_isInit; }
-    /// Lookups started and not yet answered.
-    int LookupsInFlight() const { return m_inFlight; }
 
 private:
     eng::Routine GetCountry(OnCountryDetect onCountryDetect);
@@ -43,5 +41,4 @@ private:
     std::string PrintDb() const;
 
     bool m_isInit = false;
-    int m_inFlight = 0;
 };

@@ -275,6 +275,13 @@ TEST_F(AnalyticsHttp, AHungUploadEndsAndTheNextOneGoes) {
     a->StopRoutine("PostData");
     EXPECT_FALSE(a->isPostingData);
     EXPECT_EQ(a->m_autoDb->numOfTimesDataUploaded, 3);
+
+    // And one whose routine cannot start on the plugin's inactive object.
+    a->gameObject()->SetActive(false);
+    a->PostDataToServerIfOk();
+    EXPECT_FALSE(a->isPostingData);
+    EXPECT_EQ(a->m_autoDb->numOfTimesDataUploaded, 4);
+    a->gameObject()->SetActive(true);
 }
 
 // 30 minutes and 59 seconds away is one session; 31 minutes opens a new one.

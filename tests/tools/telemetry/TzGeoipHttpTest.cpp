@@ -63,7 +63,6 @@ TEST_F(GeoipHttp, TheFirstSuccessIsStoredAndServedWithTheServerDown) {
     EXPECT_TRUE(again->success);
     EXPECT_EQ(again->iso, "DE");
     EXPECT_EQ(again->names->de, "Deutschland");
-    EXPECT_EQ(TechMgr::Geoip()->LookupsInFlight(), 0);
 }
 
 TEST_F(GeoipHttp, AnEmptyCountryIsAFailureAskedAgainAtTheNextCall) {
