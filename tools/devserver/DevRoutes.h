@@ -23,6 +23,11 @@ struct DevStore {
     std::string backdoorPassword = "tamblo";
     /// The app version of the served remote configuration's in-review lists.
     std::string appVersion = "1.0";
+    /// The telemetry key and geo-IP account the services accept (the game's
+    /// development placeholders).
+    std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";
+    std::string geoipUserId = "000000";
+    std::string geoipLicenseKey = "devLicense00";
     /// The served remote configuration's cross-promotion share, percent.
     int crossCellRate = 10;
     /// The served remote configuration's interstitial schedule.
