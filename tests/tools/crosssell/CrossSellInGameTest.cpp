@@ -154,35 +154,43 @@ TEST_F(CrossSellInGame, TheBotClosesThePromotionByItsCloseButton) {
 }
 
 // The open promotion in portrait: the dimmed game around the poster, the
-// poster's own colours inside, the close button's white disc at the top right.
+// poster's own colours inside, the close button at the top right; at 9:19.5 and 9:16.
 TEST_F(CrossSellInGame, PortraitPicture) {
-    GameHarness g(dir.Path());
-    const std::string view = EnterLevelOne(g);
-    ASSERT_EQ(g.Value(view + ":active"), true);
-    g.Seconds(1.5f);
-    const fs::path png = dir / "crosssell_portrait.png";
-    ASSERT_TRUE(g.app().Screenshot(png.string()));
-    eng::PixelImage shot = eng::PixelImage::LoadPng(png.string());
-    ASSERT_FALSE(shot.Empty());
-    const int w = shot.Width(), h = shot.Height();
-    auto near = [](eng::Color c, int r, int gr, int b) {
-        auto d = [](float v, int e) { return std::abs(v * 255.f - static_cast<float>(e)) <= 12.f; };
-        return d(c.r, r) && d(c.g, gr) && d(c.b, b);
-    };
-    // A poster pixel on screen: the poster fills 90 % of the height, centred.
-    auto poster = [&](int px, int py) {
-        const float k = 0.9f * h / 1136.f;
-        return shot.At(w / 2 + static_cast<int>((px - 320) * k), h / 2 + static_cast<int>((py - 568) * k));
-    };
-    auto print = [](eng::Color c) {
-        return std::to_string(int(c.r * 255)) + "," + std::to_string(int(c.g * 255)) + "," + std::to_string(int(c.b * 255));
-    };
-    EXPECT_TRUE(near(poster(320, 250), 255, 255, 255)) << "the white card: " << print(poster(320, 250));
-    EXPECT_TRUE(near(poster(430, 470), 0xF1, 0x71, 0x45)) << "drevik's orange icon: " << print(poster(430, 470));
-    EXPECT_TRUE(near(poster(320, 926), 0xF1, 0x71, 0x45)) << "the band: " << print(poster(320, 926));
-    // Above the poster (it fills 90 % of the height) the game shows dimmed: dark.
-    eng::Color top = shot.At(w / 4, h / 80);
-    EXPECT_LT(top.r + top.g + top.b, 1.2f);
-    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
-        fs::copy_file(png, std::string(keep) + "/crosssell_portrait.png", fs::copy_options::overwrite_existing);
+    for (const char* size : {"540x1170", "540x960"}) {
+        SCOPED_TRACE(size);
+        GameHarness g(dir.Path(), {"--size", size});
+        const std::string view = EnterLevelOne(g);
+        ASSERT_EQ(g.Value(view + ":active"), true);
+        g.Seconds(1.5f);
+        const std::string name = std::string("crosssell_portrait_") + size + ".png";
+        const fs::path png = dir / name;
+        ASSERT_TRUE(g.app().Screenshot(png.string()));
+        eng::PixelImage shot = eng::PixelImage::LoadPng(png.string());
+        ASSERT_FALSE(shot.Empty());
+        const int w = shot.Width(), h = shot.Height();
+        auto near = [](eng::Color c, int r, int gr, int b) {
+            auto d = [](float v, int e) { return std::abs(v * 255.f - static_cast<float>(e)) <= 12.f; };
+            return d(c.r, r) && d(c.g, gr) && d(c.b, b);
+        };
+        // A poster pixel on screen: the poster fills 90 % of the height, centred.
+        auto poster = [&](int px, int py) {
+            const float k = 0.9f * h / 1136.f;
+            return shot.At(w / 2 + static_cast<int>((px - 320) * k), h / 2 + static_cast<int>((py - 568) * k));
+        };
+        auto print = [](eng::Color c) {
+            return std::to_string(int(c.r * 255)) + "," + std::to_string(int(c.g * 255)) + "," + std::to_string(int(c.b * 255));
+        };
+        EXPECT_TRUE(near(poster(320, 250), 255, 255, 255)) << "the white card: " << print(poster(320, 250));
+        EXPECT_TRUE(near(poster(430, 470), 0xF1, 0x71, 0x45)) << "drevik's orange icon: " << print(poster(430, 470));
+        EXPECT_TRUE(near(poster(320, 926), 0xF1, 0x71, 0x45)) << "the band: " << print(poster(320, 926));
+        // Above the poster (it fills 90 % of the height) the game shows dimmed: dark.
+        eng::Color top = shot.At(w / 4, h / 80);
+        EXPECT_LT(top.r + top.g + top.b, 1.2f);
+        // The close button's pale face, 120 x 150 layout units in from the top-right corner.
+        const float u = h / 2272.f;
+        eng::Color ring = shot.At(w - static_cast<int>(120 * u), static_cast<int>((150 - 66) * u));
+        EXPECT_TRUE(near(ring, 0xE4, 0xEF, 0xF4)) << "the close button: " << print(ring);
+        if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+            fs::copy_file(png, std::string(keep) + "/" + name, fs::copy_options::overwrite_existing);
+    }
 }
