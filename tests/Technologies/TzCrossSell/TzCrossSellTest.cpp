@@ -351,3 +351,16 @@ TEST_F(CrossSell, AResumeDuringAResumeRoutineStartsNothing) {
     EXPECT_TRUE(log.Contains("Download Images rountine completed"));
     EXPECT_FALSE(cs->AppResumeCoroutineLock);
 }
+
+TEST(CrossSellRecord, TheLayoutVersionIsStoredInJsonButNotInXml) {
+    TzCrossSellDb db;
+    db.appData = {Ready("A", "A.png")};
+    const std::string json = ModelToJsonText(db);
+    EXPECT_NE(json.find("\"AppCrossSellDsVersion\":3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"status\":1"), std::string::npos) << json;
+    eng::XmlNode xml = ModelToXml(db);
+    EXPECT_EQ(xml.Child("AppCrossSellDsVersion"), nullptr);
+    ASSERT_NE(xml.Child("appData"), nullptr);
+    EXPECT_EQ(xml.Child("appData")->children.at(0).Child("status")->text, "ReadyToServe");
+    EXPECT_EQ(ModelFromXmlText<TzCrossSellDb>(xml.Write(false)).appData.at(0).status, CsAppStatus::ReadyToServe);
+}

@@ -188,3 +188,12 @@ TEST_F(CrossSellHttp, InDeveloperModeAndForANewRemoteVersionTheConfigurationIsAs
     Settle(cs);
     EXPECT_EQ(CrossSellConfigAsks(), before + 1);
 }
+
+TEST_F(CrossSellHttp, ALandscapeProductReadsOnlyTheLandscapePictures) {
+    TzKey::IsPortrait = false;
+    TzCrossSell* cs = StartAndSettle();
+    ASSERT_TRUE(cs->crossableCsApps);
+    EXPECT_EQ(PictureAsks(), 0u) << "the served apps have portrait pictures only";
+    EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::PreparingAd);
+    EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::PreparingAd);
+}
