@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 
+#include <utility>
+
 namespace {
 // Store hosts used in the links of the report.
 constexpr const char* kIosStoreHost = "apps.apple.com";
@@ -182,6 +184,12 @@ void TzKey::SetPlatformValues() {
     TzRemoteServerPath = sdk;
     TzAnalyticsUrl = s.GetString("server.analyticsUrl", TzAnalyticsUrl);
     TzGeoipUrl = s.GetString("server.geoipUrl", TzGeoipUrl);
+    // The plugins that are off by default can be switched on by "tech.enable.<class>".
+    for (auto [name, value] : {std::pair{"TzGoogleAnalytics", &EnableTzGoogleAnalytics},
+                               std::pair{"TzCrashlytics", &EnableTzCrashlytics}, std::pair{"TzFacebook", &EnableTzFacebook},
+                               std::pair{"TzCloudData", &EnableTzCloudData}, std::pair{"TzPromotion", &EnableTzPromotion},
+                               std::pair{"TzTuner", &EnableTzTuner}})
+        *value = s.GetBool(std::string("tech.enable.") + name, *value);
 }
 
 std::string TzKey::TzServerApiKey() {

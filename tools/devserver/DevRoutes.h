@@ -21,10 +21,13 @@ struct DevStore {
     std::string backdoorPassword = "tamblo";
     /// The app version of the served remote configuration's in-review lists.
     std::string appVersion = "1.0";
+    /// The spreadsheet cell the tuner reads; empty serves DefaultTunerCell().
+    std::string sheetCell;
 };
 
 struct DevRoute {
     std::string method;
+    /// The exact path, or a prefix when it ends in '*'.
     std::string path;
     std::function<DevReply(const DevRequest&, DevStore&)> answer;
 };
