@@ -2,9 +2,6 @@
 
 #include "devserver/DevReceived.h"
 
-// httplib refuses URL-encoded forms over 8 KiB by default; the cloud data
-// takes values of a million characters.
-#define CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH (32u << 20)
 #include <httplib.h>
 
 #include <atomic>
@@ -122,7 +119,16 @@ DevServer::DevServer() : m_impl(std::make_unique<Impl>()) {
     Impl& m = *m_impl;
     auto handler = [&m](const httplib::Request& in, httplib::Response& out) { m.Serve(in, out); };
     m.http.Get(".*", handler);
-    m.http.Post(".*", handler);
+    // The body read here: httplib's own reading refuses URL-encoded forms over
+    // 8 KiB, and a cloud value may hold a million characters.
+    m.http.Post(".*", [&m](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& read) {
+        httplib::Request req = in;
+        read([&req](const char* data, size_t n) {
+            req.body.append(data, n);
+            return true;
+        });
+        m.Serve(req, out);
+    });
     m.http.Put(".*", handler);
     m.http.Delete(".*", handler);
     // httplib's default adds SO_REUSEPORT, which lets a second server share a
