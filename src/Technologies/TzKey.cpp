@@ -184,6 +184,8 @@ void TzKey::SetPlatformValues() {
     TzRemoteServerPath = sdk;
     TzAnalyticsUrl = s.GetString("server.analyticsUrl", TzAnalyticsUrl);
     TzGeoipUrl = s.GetString("server.geoipUrl", TzGeoipUrl);
+    FacebookAppID = s.GetString("social.facebookAppId", FacebookAppID);
+    FacebookAppNamespace = s.GetString("social.facebookAppNamespace", FacebookAppNamespace);
     // The plugins that are off by default can be switched on by "tech.enable.<class>".
     for (auto [name, value] : {std::pair{"TzGoogleAnalytics", &EnableTzGoogleAnalytics},
                                std::pair{"TzCrashlytics", &EnableTzCrashlytics}, std::pair{"TzFacebook", &EnableTzFacebook},

@@ -114,7 +114,8 @@ public:
 
     /// AppVersion and BuildNumber take the platform values; server addresses
     /// take "server.sdkBase" (or "server.sdkApiPath"; unset means offline),
-    /// "server.analyticsUrl", "server.geoipUrl" when set; the switches of the
+    /// "server.analyticsUrl", "server.geoipUrl" when set; the social app id and
+    /// namespace "social.facebookAppId", "social.facebookAppNamespace"; the switches of the
     /// plugins that are off by default take "tech.enable.<class name>".
     static void SetPlatformValues();
     /// Sets every value back to its build default and recomputes the derived ones (tests).

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         BackdoorFixture::SetUp();
         ASSERT_TRUE(server.Start());
+        server.Reset(); // a fixture set up again keeps its server object
         eng::Settings& s = eng::Settings::Current();
         s.Set("server.sdkBase", server.BaseUrl());
         s.Set("server.spreadsheetBase", server.BaseUrl());

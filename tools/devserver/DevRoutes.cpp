@@ -70,6 +70,8 @@ DevReply Backdoor(const DevRequest& req, DevStore& store) {
     return Text("password failed");
 }
 
+DevReply Received(const DevRequest&, DevStore&) { return Text("success"); }
+
 DevReply Telemetry(const DevRequest& req, DevStore&) {
     DevReply r;
     if (MissingKey(req, "X-Vardune-API-Key", r)) return r;
@@ -113,6 +115,8 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"GET", "/geoip/v2.1/country/me", Country},
         // spreadsheet web API
         {"GET", "/v4/spreadsheets/*", SheetValues},
+        // the outside packages' stand-ins
+        {"POST", "/packages/*", Received},
     };
     return s_routes;
 }

@@ -135,5 +135,5 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
 TEST(DevRoutesTable, EveryRouteIsUnique) {
     std::set<std::string> seen;
     for (const auto& r : devserver::DefaultRoutes()) EXPECT_TRUE(seen.insert(r.method + " " + r.path).second) << r.path;
-    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen.size(), 13u);
 }
