@@ -152,7 +152,7 @@ void TzCloudData::_RegisterBackdoor() {
         else eng::Log::Info("[TzCloudData] Put Data to Server error : " + error);
     };
     auto getDone = [](const std::string& error, const std::string& data) {
-        if (error.empty()) eng::Log::Info("[TzCloudData] Get Data From Server : " + eng::LogExcerpt(data, 200));
+        if (error.empty()) eng::Log::Info("[TzCloudData] Get Data From Server : " + eng::CutUtf8(data, 500));
         else eng::Log::Info("[TzCloudData] Get Data From Server error : " + error);
     };
     b->AddButton("Put Data to Server", [this, putDone] {
@@ -193,7 +193,7 @@ void TzCloudData::_RegisterBackdoor() {
             eng::Log::Info("[TzCloudData] Get Multiple Data From Server Complete");
             if (data->empty()) eng::Log::Info("data null");
             for (const auto& [key, value] : *data)
-                eng::Log::Info("[TzCloudData] G.M.D. key: " + key + " data: " + eng::LogExcerpt(value, 200));
+                eng::Log::Info("[TzCloudData] G.M.D. key: " + key + " data: " + eng::CutUtf8(value, 500));
         });
     });
 }
