@@ -156,26 +156,16 @@ void TzCloudData::_RegisterBackdoor() {
         else eng::Log::Info("[TzCloudData] Get Data From Server error : " + error);
     };
     b->AddButton("Put Data to Server", [this, putDone] {
-        TzNativeHelper* native = TechMgr::NativeHelper();
-        if (!native) return;
-        native->OpenKeyboard(
-            m_testKey,
-            [this, putDone](const std::string& key) {
-                m_testKey = key;
-                StartRoutine("PutTestValue", AskTestValue(putDone));
-            },
-            TzNativeHelper::TouchScreenKeyboardType::Default, true, false, false, false, "");
+        AskText(m_testKey, [this, putDone](const std::string& key) {
+            m_testKey = key;
+            StartRoutine("PutTestValue", AskTestValue(putDone));
+        });
     });
     b->AddButton("Get Data from Server", [this, getDone] {
-        TzNativeHelper* native = TechMgr::NativeHelper();
-        if (!native) return;
-        native->OpenKeyboard(
-            m_testKey,
-            [this, getDone](const std::string& key) {
-                m_testKey = key;
-                GetUserData(m_testKey, getDone);
-            },
-            TzNativeHelper::TouchScreenKeyboardType::Default, true, false, false, false, "");
+        AskText(m_testKey, [this, getDone](const std::string& key) {
+            m_testKey = key;
+            GetUserData(m_testKey, getDone);
+        });
     });
     b->AddButton("Get Data from Server (not find)", [this, getDone] { GetUserData("9547", getDone); });
     b->AddButton("Put Multiple Data from Server", [this] {
@@ -198,17 +188,18 @@ void TzCloudData::_RegisterBackdoor() {
     });
 }
 
+void TzCloudData::AskText(const std::string& text, std::function<void(const std::string&)> done) {
+    if (TzNativeHelper* native = TechMgr::NativeHelper())
+        native->OpenKeyboard(text, std::move(done), TzNativeHelper::TouchScreenKeyboardType::Default, true, false,
+                             false, false, "");
+}
+
 eng::Routine TzCloudData::AskTestValue(PutUserDataDelegate putDone) {
     co_await eng::WaitSeconds(0.5f);
-    TzNativeHelper* native = TechMgr::NativeHelper();
-    if (!native) co_return;
-    native->OpenKeyboard(
-        m_testValue,
-        [this, putDone](const std::string& value) {
-            m_testValue = value;
-            PutUserData(m_testKey, m_testValue, putDone);
-        },
-        TzNativeHelper::TouchScreenKeyboardType::Default, true, false, false, false, "");
+    AskText(m_testValue, [this, putDone](const std::string& value) {
+        m_testValue = value;
+        PutUserData(m_testKey, m_testValue, putDone);
+    });
 }
 
 } // namespace NTzCloudData

@@ -56,6 +56,8 @@ public:
     bool IsInit() const { return m_isInit; }
 
 private:
+    /// The debug section's keyboard: default type, autocorrection, one line.
+    static void AskText(const std::string& text, std::function<void(const std::string&)> done);
     eng::Routine AskTestValue(PutUserDataDelegate putDone);
 
     bool m_isInit = false;

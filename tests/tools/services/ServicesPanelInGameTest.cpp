@@ -83,6 +83,18 @@ TEST_F(ServicesPanelInGame, EachSectionReachesTheServer) {
     TapRowInView("Get Data from Server (not find)");
     ASSERT_TRUE(Until(log, "[TzCloudData] Get Data From Server error : DataNotFound"));
     EXPECT_EQ(server.Requests("/clound-data/get-user-data")[0].Field("key"), "tamblo:9547");
+    // Two keyboards: the key (prefilled "key"), then half a second later the value (prefilled "value").
+    TapRowInView("Put Data to Server");
+    game->app().ScriptText("X");
+    game->app().ScriptKey("Return");
+    game->Seconds(0.6f);
+    ASSERT_NE(eng::NativeKeyboard::Current(), nullptr);
+    EXPECT_EQ(eng::NativeKeyboard::Current()->text(), "value");
+    game->app().ScriptKey("Return");
+    ASSERT_TRUE(Until(log, "[TzCloudData] Put Data to Server Complete"));
+    auto put = server.Requests("/clound-data/put-user-data");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].form, (devserver::Pairs{{"key", "tamblo:keyX"}, {"value", "value"}}));
     TapRowInView("[ TzCloudData ]");
 
     TapRowInView("[ TzPromotion ]");
