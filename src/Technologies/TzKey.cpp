@@ -182,8 +182,9 @@ void TzKey::SetPlatformValues() {
     std::string sdk = s.GetString("server.sdkBase", s.GetString("server.sdkApiPath"));
     TzServerApiPath = sdk;
     TzRemoteServerPath = sdk;
-    TzAnalyticsUrl = s.GetString("server.analyticsUrl", TzAnalyticsUrl);
-    TzGeoipUrl = s.GetString("server.geoipUrl", TzGeoipUrl);
+    // Unset means offline, as for the SDK server: no request leaves for a made-up host.
+    TzAnalyticsUrl = s.GetString("server.analyticsUrl");
+    TzGeoipUrl = s.GetString("server.geoipUrl");
     FacebookAppID = s.GetString("social.facebookAppId", FacebookAppID);
     FacebookAppNamespace = s.GetString("social.facebookAppNamespace", FacebookAppNamespace);
     // The plugins that are off by default can be switched on by "tech.enable.<class>".

@@ -113,10 +113,10 @@ public:
     static std::string varduneproductionSHA1Key;
 
     /// AppVersion and BuildNumber take the platform values; server addresses
-    /// take "server.sdkBase" (or "server.sdkApiPath"; unset means offline),
-    /// "server.analyticsUrl", "server.geoipUrl" when set; the social app id and
-    /// namespace "social.facebookAppId", "social.facebookAppNamespace"; the switches of the
-    /// plugins that are off by default take "tech.enable.<class name>".
+    /// take "server.sdkBase" (or "server.sdkApiPath"), "server.analyticsUrl"
+    /// and "server.geoipUrl"; unset means offline. The social app id and
+    /// namespace take "social.facebookAppId", "social.facebookAppNamespace"; the
+    /// switches of the plugins that are off by default "tech.enable.<class name>".
     static void SetPlatformValues();
     /// Sets every value back to its build default and recomputes the derived ones (tests).
     static void ResetToDefaults();

@@ -3,6 +3,7 @@
 #include "devserver/DevCloudData.h"
 #include "devserver/DevSheets.h"
 #include "devserver/RemoteConfigXml.h"
+#include "devserver/ServiceRoutes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,29 +73,6 @@ DevReply Backdoor(const DevRequest& req, DevStore& store) {
 
 DevReply Received(const DevRequest&, DevStore&) { return Text("success"); }
 
-DevReply Telemetry(const DevRequest& req, DevStore&) {
-    DevReply r;
-    if (MissingKey(req, "X-Vardune-API-Key", r)) return r;
-    return Text("success");
-}
-
-DevReply Country(const DevRequest& req, DevStore&) {
-    if (!req.Header("Authorization").starts_with("Basic "))
-        return Json({{"code", "AUTHORIZATION_INVALID"}, {"error", "basic authorization is required"}}, 401);
-    return Json({{"country",
-                  {{"iso_code", "DE"},
-                   {"geoname_id", 2921044},
-                   {"names",
-                    {{"ja", "ドイツ連邦共和国"},
-                     {"es", "Alemania"},
-                     {"zh-CN", "德国"},
-                     {"en", "Germany"},
-                     {"de", "Deutschland"},
-                     {"fr", "Allemagne"},
-                     {"pt-BR", "Alemanha"},
-                     {"ru", "Германия"}}}}}});
-}
-
 } // namespace
 
 const std::vector<DevRoute>& DefaultRoutes() {
@@ -109,10 +87,10 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/clound-data/get-multiple-user-data", CloudGetMany},
         {"POST", "/backdoor/authenticate", Backdoor},
         // analytics server
-        {"POST", "/v2/api/buffer/put", Telemetry},
-        {"POST", "/1/api/buffer/put", Telemetry},
+        {"POST", "/v2/api/buffer/put", TelemetryUpload},
+        {"POST", "/1/api/buffer/put", TelemetryUpload},
         // geo-IP service
-        {"GET", "/geoip/v2.1/country/me", Country},
+        {"GET", "/geoip/v2.1/country/me", CountryOfCaller},
         // spreadsheet web API
         {"GET", "/v4/spreadsheets/*", SheetValues},
         // the outside packages' stand-ins

@@ -21,6 +21,11 @@ struct DevStore {
     std::string backdoorPassword = "tamblo";
     /// The app version of the served remote configuration's in-review lists.
     std::string appVersion = "1.0";
+    /// The telemetry key and geo-IP account the services accept (the game's
+    /// development placeholders).
+    std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";
+    std::string geoipUserId = "000000";
+    std::string geoipLicenseKey = "devLicense00";
     /// The spreadsheet cell the tuner reads; empty serves DefaultTunerCell().
     std::string sheetCell;
 };

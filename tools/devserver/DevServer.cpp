@@ -119,15 +119,15 @@ DevServer::DevServer() : m_impl(std::make_unique<Impl>()) {
     Impl& m = *m_impl;
     auto handler = [&m](const httplib::Request& in, httplib::Response& out) { m.Serve(in, out); };
     m.http.Get(".*", handler);
-    // The body read here: httplib's own reading refuses URL-encoded forms over
-    // 8 KiB, and a cloud value may hold a million characters.
+    // Read through a content reader: httplib refuses a plain form body past
+    // 8 KiB (413), and a telemetry upload is one form field of a few hundred.
     m.http.Post(".*", [&m](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& read) {
-        httplib::Request req = in;
-        read([&req](const char* data, size_t n) {
-            req.body.append(data, n);
+        httplib::Request whole = in;
+        read([&whole](const char* data, size_t n) {
+            whole.body.append(data, n);
             return true;
         });
-        m.Serve(req, out);
+        m.Serve(whole, out);
     });
     m.http.Put(".*", handler);
     m.http.Delete(".*", handler);

@@ -57,7 +57,7 @@ void TzGoogleAnalytics::OnDependencyStatus(DependencyStatus status) {
 
     if (TzKey::EnableTzGeoip)
         if (TzGeoip* geoip = TechMgr::Geoip())
-            geoip->DetectCountry([](bool, const std::string& isoCode, int, const std::string&) {
+            geoip->DetectCountry([](bool, const std::string& isoCode, const std::string&, const GeoipData::Names*) {
                 if (TzBackdoor* b = TechMgr::Backdoor()) b->SetStatus("Detect Done");
                 AnalyticsPackage::SetUserProperty("country", isoCode);
             });

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,8 @@ protected:
         for (const char* p : {"TzGoogleAnalytics", "TzCrashlytics", "TzFacebook", "TzCloudData", "TzPromotion", "TzTuner"})
             settings["tech"]["enable"][p] = true;
         std::ofstream(dir / "settings.json") << settings.dump(2);
-        std::ofstream(dir / "run.txt") << "frames 120\nquit\n";
+        // Frames, then real time until the replies are in (the country comes back by one).
+        std::ofstream(dir / "run.txt") << "frames 60\nwebidle 3\nframes 10\nwebidle 3\nquit\n";
     }
     void TearDown() override { server.Stop(); }
 
@@ -82,6 +84,11 @@ TEST_F(ServicesProcess, EverySwitchedOnPluginStartsAndTheWrappersReportOnce) {
     std::vector<std::string> analytics = Bodies(list, "/packages/analytics");
     EXPECT_TRUE(AnyHas(analytics, "kind=collection&name=on"));
     EXPECT_TRUE(AnyHas(analytics, "kind=event&name=App_First_Open&parameter=DateTime"));
+    EXPECT_TRUE(AnyHas(analytics, "kind=user_property&name=country&value=DE"));
+    const std::string idField = "kind=user_id&name=";
+    EXPECT_TRUE(std::any_of(analytics.begin(), analytics.end(), [&](const std::string& b) {
+        return b.starts_with(idField) && b.size() > idField.size();
+    })) << "the user id is the telemetry record's";
     EXPECT_TRUE(AnyHas(Bodies(list, "/packages/crash"), "kind=start"));
     EXPECT_TRUE(AnyHas(Bodies(list, "/packages/social"), "kind=activate&app_id=318402716593041&locale=en_US"));
     EXPECT_FALSE(Bodies(list, "/config").empty());
