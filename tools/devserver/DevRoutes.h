@@ -26,10 +26,13 @@ struct DevStore {
     std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";
     std::string geoipUserId = "000000";
     std::string geoipLicenseKey = "devLicense00";
+    /// The spreadsheet cell the tuner reads; empty serves DefaultTunerCell().
+    std::string sheetCell;
 };
 
 struct DevRoute {
     std::string method;
+    /// The exact path, or a prefix when it ends in '*'.
     std::string path;
     std::function<DevReply(const DevRequest&, DevStore&)> answer;
 };
