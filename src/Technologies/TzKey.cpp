@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 
+#include <utility>
+
 namespace {
 // Store hosts used in the links of the report.
 constexpr const char* kIosStoreHost = "apps.apple.com";
@@ -183,6 +185,14 @@ void TzKey::SetPlatformValues() {
     // Unset means offline, as for the SDK server: no request leaves for a made-up host.
     TzAnalyticsUrl = s.GetString("server.analyticsUrl");
     TzGeoipUrl = s.GetString("server.geoipUrl");
+    FacebookAppID = s.GetString("social.facebookAppId", FacebookAppID);
+    FacebookAppNamespace = s.GetString("social.facebookAppNamespace", FacebookAppNamespace);
+    // The plugins that are off by default can be switched on by "tech.enable.<class>".
+    for (auto [name, value] : {std::pair{"TzGoogleAnalytics", &EnableTzGoogleAnalytics},
+                               std::pair{"TzCrashlytics", &EnableTzCrashlytics}, std::pair{"TzFacebook", &EnableTzFacebook},
+                               std::pair{"TzCloudData", &EnableTzCloudData}, std::pair{"TzPromotion", &EnableTzPromotion},
+                               std::pair{"TzTuner", &EnableTzTuner}})
+        *value = s.GetBool(std::string("tech.enable.") + name, *value);
 }
 
 std::string TzKey::TzServerApiKey() {

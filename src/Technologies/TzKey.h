@@ -114,7 +114,9 @@ public:
 
     /// AppVersion and BuildNumber take the platform values; server addresses
     /// take "server.sdkBase" (or "server.sdkApiPath"), "server.analyticsUrl"
-    /// and "server.geoipUrl"; unset means offline.
+    /// and "server.geoipUrl"; unset means offline. The social app id and
+    /// namespace take "social.facebookAppId", "social.facebookAppNamespace"; the
+    /// switches of the plugins that are off by default "tech.enable.<class name>".
     static void SetPlatformValues();
     /// Sets every value back to its build default and recomputes the derived ones (tests).
     static void ResetToDefaults();

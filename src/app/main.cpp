@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
             if (s_devServer.Start()) {
                 std::string base = s_devServer.BaseUrl();
                 eng::Settings& s = eng::Settings::Current();
-                for (const char* key : {"server.sdkBase", "server.analyticsBase", "server.geoipBase", "server.analyticsUrl"})
+                for (const char* key : {"server.sdkBase", "server.analyticsBase", "server.geoipBase", "server.analyticsUrl",
+                                        "server.spreadsheetBase", "server.packagesBase"})
                     s.Set(key, base);
                 s.Set("server.geoipUrl", base + "/geoip/v2.1/country/me");
                 // A development run: the service layer tells what it does.

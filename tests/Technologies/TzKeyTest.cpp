@@ -96,3 +96,26 @@ TEST_F(TzKeyTest, TheAdSwitchBeforeTheRemoteRecordIsAnErrorWithTheDefault) {
 }
 
 } // namespace
+
+TEST_F(TzKeyTest, PluginSwitchesComeFromTheSettingsAndKeepTheirDefaultOtherwise) {
+    struct Row {
+        const char* plugin;
+        bool* value;
+        bool byDefault;
+    } rows[] = {
+        {"TzGoogleAnalytics", &TzKey::EnableTzGoogleAnalytics, false}, {"TzCrashlytics", &TzKey::EnableTzCrashlytics, false},
+        {"TzFacebook", &TzKey::EnableTzFacebook, true},                {"TzCloudData", &TzKey::EnableTzCloudData, false},
+        {"TzPromotion", &TzKey::EnableTzPromotion, false},             {"TzTuner", &TzKey::EnableTzTuner, false},
+    };
+    for (const Row& r : rows) {
+        const std::string name = std::string("tech.enable.") + r.plugin;
+        for (nlohmann::json given : {nlohmann::json(), nlohmann::json(true), nlohmann::json(false), nlohmann::json("yes")}) {
+            TzKey::ResetToDefaults();
+            eng::Settings::Current() = eng::Settings();
+            if (!given.is_null()) eng::Settings::Current().Set(name, given);
+            TzKey::SetPlatformValues();
+            bool expected = given.is_boolean() ? given.get<bool>() : r.byDefault;
+            EXPECT_EQ(*r.value, expected) << name << " = " << given.dump();
+        }
+    }
+}

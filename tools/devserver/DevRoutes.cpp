@@ -1,5 +1,7 @@
 #include "devserver/DevRoutes.h"
 
+#include "devserver/DevCloudData.h"
+#include "devserver/DevSheets.h"
 #include "devserver/RemoteConfigXml.h"
 #include "devserver/ServiceRoutes.h"
 
@@ -66,50 +68,7 @@ DevReply Backdoor(const DevRequest& req, DevStore& store) {
     return Text("password failed");
 }
 
-DevReply PutOne(const DevRequest& req, DevStore& store) {
-    DevReply r;
-    if (MissingKey(req, "api_key", r)) return r;
-    std::lock_guard lock(store.mutex);
-    store.cloud[req.Field("key")] = req.Field("value");
-    return Text("success");
-}
-
-DevReply GetOne(const DevRequest& req, DevStore& store) {
-    DevReply r;
-    if (MissingKey(req, "api_key", r)) return r;
-    std::lock_guard lock(store.mutex);
-    auto it = store.cloud.find(req.Field("key"));
-    return Text(it == store.cloud.end() ? std::string() : it->second);
-}
-
-DevReply PutMany(const DevRequest& req, DevStore& store) {
-    DevReply r;
-    if (MissingKey(req, "api_key", r)) return r;
-    json items = json::parse(req.Field("json_str"), nullptr, false);
-    if (!items.is_array()) return Text("Error: json_str is not a JSON array", 400);
-    std::lock_guard lock(store.mutex);
-    for (const auto& item : items) {
-        if (!item.is_object() || !item.contains("key") || !item["key"].is_string()) continue;
-        const json& v = item.value("value", json(""));
-        store.cloud[item["key"].get<std::string>()] = v.is_string() ? v.get<std::string>() : v.dump();
-    }
-    return Text("success");
-}
-
-DevReply GetMany(const DevRequest& req, DevStore& store) {
-    DevReply r;
-    if (MissingKey(req, "api_key", r)) return r;
-    json keys = json::parse(req.Field("json_str"), nullptr, false);
-    if (!keys.is_array()) return Text("Error: json_str is not a JSON array", 400);
-    json set = json::array();
-    std::lock_guard lock(store.mutex);
-    for (const auto& k : keys) {
-        if (!k.is_string()) continue;
-        auto it = store.cloud.find(k.get<std::string>());
-        if (it != store.cloud.end()) set.push_back({{"key", it->first}, {"value", it->second}});
-    }
-    return Json({{"result_set", set}});
-}
+DevReply Received(const DevRequest&, DevStore&) { return Text("success"); }
 
 } // namespace
 
@@ -119,10 +78,10 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/config", Config},
         {"POST", "/rate-us/feedback", Plain},
         {"POST", "/promotion/redeem", Redeem},
-        {"POST", "/clound-data/put-user-data", PutOne},
-        {"POST", "/clound-data/get-user-data", GetOne},
-        {"POST", "/clound-data/put-multiple-user-data", PutMany},
-        {"POST", "/clound-data/get-multiple-user-data", GetMany},
+        {"POST", "/clound-data/put-user-data", CloudPutOne},
+        {"POST", "/clound-data/get-user-data", CloudGetOne},
+        {"POST", "/clound-data/put-multiple-user-data", CloudPutMany},
+        {"POST", "/clound-data/get-multiple-user-data", CloudGetMany},
         {"POST", "/backdoor/authenticate", Backdoor},
         {"GET", "/crosssell/drevik_portrait.png", CrossSellPicture},
         {"GET", "/crosssell/orbelle_portrait.png", CrossSellPicture},
@@ -131,6 +90,10 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/1/api/buffer/put", TelemetryUpload},
         // geo-IP service
         {"GET", "/geoip/v2.1/country/me", CountryOfCaller},
+        // spreadsheet web API
+        {"GET", "/v4/spreadsheets/*", SheetValues},
+        // the outside packages' stand-ins
+        {"POST", "/packages/*", Received},
     };
     return s_routes;
 }

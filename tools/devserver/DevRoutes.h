@@ -28,6 +28,8 @@ struct DevStore {
     std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";
     std::string geoipUserId = "000000";
     std::string geoipLicenseKey = "devLicense00";
+    /// The spreadsheet cell the tuner reads; empty serves DefaultTunerCell().
+    std::string sheetCell;
     /// The served remote configuration's cross-promotion share, percent.
     int crossCellRate = 10;
     /// The served remote configuration's interstitial schedule.
@@ -40,6 +42,7 @@ struct DevStore {
 
 struct DevRoute {
     std::string method;
+    /// The exact path, or a prefix when it ends in '*'.
     std::string path;
     std::function<DevReply(const DevRequest&, DevStore&)> answer;
 };

@@ -46,6 +46,13 @@ DevRequest Record(const httplib::Request& in) {
 
 } // namespace
 
+namespace {
+bool RouteMatches(const std::string& route, const std::string& path) {
+    if (route.ends_with('*')) return path.starts_with(std::string_view(route).substr(0, route.size() - 1));
+    return route == path;
+}
+} // namespace
+
 void DevServer::Impl::Pause(int ms) const {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!stopping && std::chrono::steady_clock::now() < until)
@@ -63,7 +70,7 @@ DevReply DevServer::Impl::Answer(const DevRequest& req) {
         }
     }
     for (const auto& route : DefaultRoutes())
-        if (route.method == req.method && route.path == req.path) return route.answer(req, store);
+        if (route.method == req.method && RouteMatches(route.path, req.path)) return route.answer(req, store);
     return NotFound(req);
 }
 
@@ -193,6 +200,7 @@ void DevServer::Reset() {
     }
     std::lock_guard lock(m_impl->store.mutex);
     m_impl->store.cloud.clear();
+    m_impl->store.sheetCell.clear();
 }
 
 DevStore& DevServer::Store() { return m_impl->store; }

@@ -1,15 +1,14 @@
 #pragma once
-// The TzCrashlytics plugin shell: switch, start-up, pause handling and its debug
-// section. Its service comes with its own work.
+// The wrapper of the crash-report package: under its switch, Init places the
+// package's settings object under the plugin's object, gives its children
+// their start-up components and starts the package.
 #include "Technologies/BasePlugin.h"
-
 
 class TzCrashlytics final : public BasePlugin {
 public:
     static constexpr const char* ClassName = "TzCrashlytics";
 
     void Init() override;
-
     void _RegisterBackdoor() override;
     const char* PluginName() const override { return ClassName; }
 
@@ -20,4 +19,3 @@ public:
 private:
     bool m_isInit = false;
 };
-

@@ -89,7 +89,7 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         WebResult without = Post(r.path, {{"sku", "tamblo"}}, {});
         EXPECT_EQ(without.status, 401) << r.path;
         EXPECT_NE(without.body.find(r.header), std::string::npos) << r.path;
-        WebResult with = Post(r.path, {{"json_str", "[]"}}, {{r.header, "K"}});
+        WebResult with = Post(r.path, {{"key", "k"}, {"value", "v"}, {"json_str", "[]"}}, {{r.header, "K"}});
         EXPECT_TRUE(with.IsOk()) << r.path << ": " << with.error;
     }
 }
@@ -97,7 +97,9 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
 TEST_F(RoutesFixture, CloudDataRoundTrips) {
     EXPECT_EQ(Post("/clound-data/put-user-data", {{"key", "save"}, {"value", "{\"coins\":3}"}}).body, "success");
     EXPECT_EQ(Post("/clound-data/get-user-data", {{"key", "save"}, {"value", ""}}).body, "{\"coins\":3}");
-    EXPECT_EQ(Post("/clound-data/get-user-data", {{"key", "nothing"}, {"value", ""}}).body, "");
+    WebResult nothing = Post("/clound-data/get-user-data", {{"key", "nothing"}, {"value", ""}});
+    EXPECT_EQ(nothing.status, 404);
+    EXPECT_EQ(nothing.body, "Data could not be found.");
 
     json many = json::array({{{"key", "a"}, {"value", "1"}}, {{"key", "b"}, {"value", "2"}}});
     EXPECT_EQ(Post("/clound-data/put-multiple-user-data", {{"json_str", many.dump()}}).body, "success");
@@ -108,7 +110,7 @@ TEST_F(RoutesFixture, CloudDataRoundTrips) {
     WebResult broken = Post("/clound-data/put-multiple-user-data", {{"json_str", "{not json"}});
     EXPECT_EQ(broken.status, 400);
     server.Reset();
-    EXPECT_EQ(Post("/clound-data/get-user-data", {{"key", "save"}}).body, "");
+    EXPECT_EQ(Post("/clound-data/get-user-data", {{"key", "save"}}).status, 404);
 }
 
 TEST_F(RoutesFixture, PlaceholderAnswers) {
