@@ -130,7 +130,7 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
 TEST(DevRoutesTable, EveryRouteIsUnique) {
     std::set<std::string> seen;
     for (const auto& r : devserver::DefaultRoutes()) EXPECT_TRUE(seen.insert(r.method + " " + r.path).second) << r.path;
-    EXPECT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.size(), 15u);
 }
 
 // The analytics upload and the geo-IP country check the key and the account
