@@ -11,7 +11,7 @@ namespace {
 
 // A record of another owner, never loaded at start-up.
 struct Other {
-    static constexpr const char* TypeName = "TzRateUsDb";
+    static constexpr const char* TypeName = "TzTestOnlyDb";
     static const ModelFieldTable<Other>& Fields() {
         static const auto t = ModelFieldTable<Other>().Add("n", &Other::n);
         return t;
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(TzDatastoreTest, AFirstStartHasDefaultsCachedAndNothingWrittenUntilASave) {
-    EXPECT_EQ(store->CachedModelNames(), (std::vector<std::string>{"GameDb", "TzStatsDb"}));
+    EXPECT_EQ(store->CachedModelNames(), (std::vector<std::string>{"GameDb", "TzStatsDb", "TzRateUsDb"}));
     EXPECT_EQ(store->GameDb().BossPlace, GameDb().BossPlace);
     EXPECT_EQ(OnDisk("GameDb"), "<absent>");
     EXPECT_NE(OnDisk("TzStatsDb"), "<absent>");
@@ -130,13 +130,13 @@ TEST_F(TzDatastoreTest, ASaveOfATypeNeverLoadedDoesNothing) {
     store->SaveModelToDisk<Other>();
     Frames(3);
     EXPECT_EQ(Writes(), before);
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "<absent>");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "<absent>");
 
     store->GetModel<Other>()->n = 4;
     store->SaveModelToDisk<Other>(0);
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "{\"n\":4}");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "{\"n\":4}");
     store->__DeleteModelFromDisk<Other>();
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "<absent>");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "<absent>");
     EXPECT_EQ(store->GetModel<Other>()->n, 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(TzDatastoreTest, DumpRecordsGivesTheStoredFormOfEveryRecordAndTheKeys) {
     nlohmann::json dump = store->DumpRecords();
     EXPECT_EQ(dump["records"]["GameDb"]["BossPlace"][8], 89);
     EXPECT_TRUE(dump["records"].contains("TzStatsDb"));
-    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"GameDb", "TzStatsDb"}));
+    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"GameDb", "TzRateUsDb", "TzStatsDb"}));
 }
 
 // Stored texts written by an earlier run, read by a new start.

@@ -86,7 +86,9 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         WebResult without = Post(r.path, {{"sku", "tamblo"}}, {});
         EXPECT_EQ(without.status, 401) << r.path;
         EXPECT_NE(without.body.find(r.header), std::string::npos) << r.path;
-        WebResult with = Post(r.path, {{"json_str", "[]"}}, {{r.header, "K"}});
+        const bool feedback = std::string(r.path) == "/rate-us/feedback";
+        WebResult with = Post(r.path, feedback ? WebPairs{{"sku", "tamblo"}, {"comment", "ok"}} : WebPairs{{"json_str", "[]"}},
+                              {{r.header, "K"}});
         EXPECT_TRUE(with.IsOk()) << r.path << ": " << with.error;
     }
     WebResult geo = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me"));
