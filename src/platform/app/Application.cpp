@@ -304,6 +304,10 @@ void Application::ScriptKey(const std::string& name) {
     m_pendingInput.push_back([name] { Input::InjectKey(name); });
 }
 
+void Application::ScriptText(const std::string& text) {
+    m_pendingInput.push_back([text] { Input::InjectText(text); });
+}
+
 Button* Application::FindButton(const std::string& pathOrName, std::string& error) {
     GameObject* o = m_world->Find(pathOrName);
     if (!o && pathOrName.find('/') == std::string::npos) {

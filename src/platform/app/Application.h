@@ -70,6 +70,7 @@ public:
     void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) override;
     void ScriptBack() override;
     void ScriptKey(const std::string& name) override;
+    void ScriptText(const std::string& text) override;
     bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) override;
     bool ScriptPaused() override { return m_paused; }
     double ScriptFrameTime() override { return m_options.frameTime; }
