@@ -153,7 +153,9 @@ TEST_F(RoutesFixture, FeedbackDecodesItsCommentAndChecksTheForm) {
     for (const Row& r : rows) {
         WebResult res = Post("/rate-us/feedback", r.fields);
         EXPECT_EQ(res.status, r.status) << r.what << ": " << res.body;
-        if (r.status == 200) EXPECT_EQ(res.body, "success") << r.what;
+        if (r.status == 200) {
+            EXPECT_EQ(res.body, "success") << r.what;
+        }
     }
     std::lock_guard lock(server.Store().mutex);
     EXPECT_EQ(server.Store().feedback, (std::vector<std::string>{"caf\xC3\xA9 \xE2\x98\x83"}));
