@@ -42,6 +42,12 @@ int AppSecond() {
     return stats ? stats->AccumAppTimeInSeconds() : 0;
 }
 
+// One more of a count, and the app second it happened at.
+void Stamp(int& count, int& appSecond) {
+    count += 1;
+    appSecond = AppSecond();
+}
+
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
@@ -186,13 +192,8 @@ void TzRateUs::ShowRateUsByCondition(bool isIncent_, bool isInReview) {
     AddRow(isIncent ? "Incent" : "NonIncent");
     ShowAlert(isIncent ? askTitleIncent : askTitleNonIncent, isIncent ? askMessageIncent : askMessageNonIncent, "No",
               "Rate Us 5\xE2\x98\x85", [this](int button) { OnRateUsAlertDismissed(button); });
-    if (isIncent) {
-        db->incentPromptedCount += 1;
-        db->incentLastPromptedAppTimeSeconds = AppSecond();
-    } else {
-        db->nonincentPromptedCount += 1;
-        db->nonincentLastPromptedAppTimeSeconds = AppSecond();
-    }
+    if (isIncent) Stamp(db->incentPromptedCount, db->incentLastPromptedAppTimeSeconds);
+    else Stamp(db->nonincentPromptedCount, db->nonincentLastPromptedAppTimeSeconds);
     SaveDb();
 }
 
@@ -201,13 +202,8 @@ void TzRateUs::OnRateUsAlertDismissed(int buttonIndex) {
         ShowTutorial();
         if (RateUsData* row = LastRow()) row->IsPositiveButtonClicked = true;
         db->isPendingThankYou = true;
-        if (!isIncent || Config().InReview()) {
-            db->nonincentRatedCount += 1;
-            db->nonincentLastRatedAppTimeSeconds = AppSecond();
-        } else {
-            db->incentRatedCount += 1;
-            db->incentLastRatedAppTimeSeconds = AppSecond();
-        }
+        if (!isIncent || Config().InReview()) Stamp(db->nonincentRatedCount, db->nonincentLastRatedAppTimeSeconds);
+        else Stamp(db->incentRatedCount, db->incentLastRatedAppTimeSeconds);
         SaveDb();
         return;
     }
@@ -231,17 +227,18 @@ bool TzRateUs::ShowAlert(const std::string& title, const std::string& message, c
     return true;
 }
 
-void TzRateUs::AddRow(const char* mode) {
+std::vector<RateUsData>* TzRateUs::Rows() {
     TzDatastore* store = TechMgr::Datastore();
-    if (!store) return;
-    store->GetModel<AnalyticsAutoDB>()->RateUsDataList.push_back(RateUsData{.RateUsMode = mode});
+    return store ? &store->GetModel<AnalyticsAutoDB>()->RateUsDataList : nullptr;
+}
+
+void TzRateUs::AddRow(const char* mode) {
+    if (auto* rows = Rows()) rows->push_back(RateUsData{.RateUsMode = mode});
 }
 
 RateUsData* TzRateUs::LastRow() {
-    TzDatastore* store = TechMgr::Datastore();
-    if (!store) return nullptr;
-    auto& rows = store->GetModel<AnalyticsAutoDB>()->RateUsDataList;
-    return rows.empty() ? nullptr : &rows.back();
+    auto* rows = Rows();
+    return rows && !rows->empty() ? &rows->back() : nullptr;
 }
 
 // ---- Tutorial and store page -------------------------------------------------------

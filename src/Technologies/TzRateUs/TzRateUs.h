@@ -101,6 +101,8 @@ private:
     eng::Routine ShowFeedbackLater();
     void StartUpload();
     void SaveDb();
+    /// The telemetry record's rating rows (the instance the telemetry plugin holds).
+    std::vector<RateUsData>* Rows();
     RateUsData* LastRow();
     void AddRow(const char* mode);
     bool ShowAlert(const std::string& title, const std::string& message, const std::string& negative,

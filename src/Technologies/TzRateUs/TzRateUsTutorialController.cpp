@@ -101,14 +101,19 @@ void TzRateUsTutorialController::ShowAnimation() {
     Show(Canvas.Get());
 }
 
-void TzRateUsTutorialController::ShowAndroidAnimation() {
+void TzRateUsTutorialController::BeginRun(GameObject* reviewGroup, const std::string& phone,
+                                          const std::string& shadow) {
     StopRun();
     Init();
     Show(ActionPanel.Get(), false);
     Show(ActionPanelText.Get(), false);
-    HideTagged(AndroidReviewGroup.Get());
-    SetSprite(Phone.Get(), AndroidPhoneSprite);
-    SetSprite(PhoneShadow.Get(), AndroidPhoneShadowSprite);
+    HideTagged(reviewGroup);
+    SetSprite(Phone.Get(), phone);
+    SetSprite(PhoneShadow.Get(), shadow);
+}
+
+void TzRateUsTutorialController::ShowAndroidAnimation() {
+    BeginRun(AndroidReviewGroup.Get(), AndroidPhoneSprite, AndroidPhoneShadowSprite);
     Place(AndroidReviewImage1.Get(), {0, -628.5f});
     Show(AndroidReviewGroup.Get());
     StartRoutine(kLayoutScript, AndroidScript());
@@ -116,13 +121,7 @@ void TzRateUsTutorialController::ShowAndroidAnimation() {
 }
 
 void TzRateUsTutorialController::ShowIOSAnimation() {
-    StopRun();
-    Init();
-    Show(ActionPanel.Get(), false);
-    Show(ActionPanelText.Get(), false);
-    HideTagged(IOSReviewGroup.Get());
-    SetSprite(Phone.Get(), IOSPhoneSprite);
-    SetSprite(PhoneShadow.Get(), IOSPhoneShadowSprite);
+    BeginRun(IOSReviewGroup.Get(), IOSPhoneSprite, IOSPhoneShadowSprite);
     Place(IOSReviewImage1.Get(), {0, -827});
     Place(IOSReviewImage2.Get(), {0, -1200});
     SetSprite(IOSReviewImage2.Get(), IOSReviewSprite2);

@@ -58,6 +58,8 @@ public:
 
 private:
     void StopRun();
+    /// Stops what runs, resets, and dresses the phone for a layout.
+    void BeginRun(eng::GameObject* reviewGroup, const std::string& phone, const std::string& shadow);
     void HideTagged(eng::GameObject* group);
     void SetSprite(eng::GameObject* o, const std::string& sprite);
     void SetLabel(const std::string& text);
