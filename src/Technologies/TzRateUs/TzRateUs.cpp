@@ -14,6 +14,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
+#include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
 
 #include <algorithm>
@@ -21,8 +22,11 @@
 namespace {
 
 constexpr const char* kSwitchedOff = "[TzRateUs] ShowRateUs :: EnableAllTech or EnableTzRateUs == false";
-constexpr const char* kReviewPageAppId = "1459216473";
-constexpr const char* kReviewScheme = "itms-apps://itunes.apple.com";
+// Settings: the store's write-review address and the debug button's application id.
+constexpr const char* kReviewHostSetting = "links.storeReviewHost";
+constexpr const char* kReviewHostDefault = "itms-apps://itunes.apple.com";
+constexpr const char* kReviewAppIdSetting = "links.storeReviewAppId";
+constexpr const char* kReviewAppIdDefault = "1459216473";
 
 std::string WithCoins(std::string text, int coins) {
     const std::string n = std::to_string(coins);
@@ -46,10 +50,6 @@ int AppSecond() {
 void Stamp(int& count, int& appSecond) {
     count += 1;
     appSecond = AppSecond();
-}
-
-bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 std::string Trimmed(const std::string& s) {
@@ -270,12 +270,8 @@ void TzRateUs::ShowIOSReviewPageDirectly(const std::string& appID) {
         LogInfo(kSwitchedOff);
         return;
     }
-    // Only digits make a store id: the id must not shape the link.
-    if (appID.empty() || !std::all_of(appID.begin(), appID.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        eng::Log::Warning("[TzRateUs] ShowIOSReviewPageDirectly: not a store application id");
-        return;
-    }
-    const std::string url = std::string(kReviewScheme) + "/app/id" + appID + "?action=write-review";
+    const std::string host = eng::Settings::Current().GetString(kReviewHostSetting, kReviewHostDefault);
+    const std::string url = host + "/app/id" + appID + "?action=write-review";
     LogInfo("[TzRateUs] review page " + url);
     // This platform has no handler for the store's own scheme; the request is only logged.
 }
@@ -299,7 +295,7 @@ void TzRateUs::OnFeedbackAlertDismissed(int buttonIndex) {
 
 void TzRateUs::OnKeyboardDone(const std::string& text) {
     const std::string trimmed = Trimmed(text);
-    if (IsBlank(trimmed) || trimmed == FeedbackPrefillMessage) {
+    if (trimmed.empty() || trimmed == FeedbackPrefillMessage) {
         LogInfo("Feedback is empty, feedback will NOT be sent to server.");
         return;
     }
@@ -440,7 +436,7 @@ void TzRateUs::_RegisterBackdoor() {
     });
     b->AddButton("Show Non-Incent", [this] { ShowRateUsByCondition(false, false); });
     b->AddButton("Show Non-Incent (with conditions)", [this] { ShowRateUsByCondition(false, true); });
-    b->AddButton("Show App Review Page", [this] { ShowIOSReviewPageDirectly(kReviewPageAppId); });
+    b->AddButton("Show App Review Page", [this] { ShowIOSReviewPageDirectly(eng::Settings::Current().GetString(kReviewAppIdSetting, kReviewAppIdDefault)); });
     b->AddButton("Feedback", [this] { ShowAlertToFeedback(); });
     b->AddButton("Show Android Tutorial", [this] {
         if (tutorialController) tutorialController->ShowAndroidAnimation();

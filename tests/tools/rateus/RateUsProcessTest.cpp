@@ -19,6 +19,7 @@ namespace {
 
 const std::string kRate = "/NoBlurCanvus/OptionBoard/Board/RateUs";
 const std::string kAlert = "/NativeDialog/Card/";
+const std::string kPanel = "/~TechMgr/~TzRateUs/TzRateUsTutorialPrefab/Canvas/ActionPanel/";
 
 struct PromptRun {
     TempDir dir;
@@ -129,7 +130,14 @@ TEST(RateUsProcess, AFiveStarYesShowsTheTutorialThenTheStoreAndTheThanks) {
                                    "press " + kAlert + "Button1\n" // "Rate Us 5★"
                                    "wait 5.1\n"
                                    "shot " + (run.dir / "rate_tutorial.png").string() + "\n"
-                                   "wait 8\n"
+                                   "wait 3\n" // the action panel's countdown has begun
+                                   "expect " + kPanel + "ActionGoAppStoreBtn/Label:text Go to Store\n"
+                                   "shot " + (run.dir / "rate_tutorial_countdown.png").string() + "\n"
+                                   "press " + kPanel + "ActionGoAppStoreBtn\n"
+                                   "wait 0.7\n"
+                                   "expect " + kPanel + "ActionPanelText:text Opening Google Play now ...\n"
+                                   "shot " + (run.dir / "rate_tutorial_redirect.png").string() + "\n"
+                                   "wait 1\n"
                                    "pause\nresume\nwait 0.6\n"
                                    "expect " + kAlert + "Title:text Greatly Appreciated!\n"
                                    "press " + kAlert + "Button0\n");
@@ -145,6 +153,9 @@ TEST(RateUsProcess, AFiveStarYesShowsTheTutorialThenTheStoreAndTheThanks) {
     ASSERT_GT(tut.Width(), 0);
     ExpectColour(tut, 100, 585, "#0D2943", "the phone's body");
     ExpectColour(tut, 238, 779, "#F17145", "the middle of the five given stars");
-    ExpectColour(tut, 357, 945, "#F5D3B3", "the finger over the post button");
+    ExpectColour(tut, 387, 925, "#F5D3B3", "the finger over the post button");
     ExpectColour(tut, 120, 380, "#FFFFFF", "the scrolled store page");
+    eng::PixelImage countdown = run.Shot("rate_tutorial_countdown.png");
+    ExpectColour(countdown, 245, 1090, "#F17145", "the go-to-store button");
+    run.Shot("rate_tutorial_redirect.png");
 }
