@@ -236,6 +236,15 @@ TEST(TzRateUs, OneUploadAtATimeWhateverTriggersIt) {
     EXPECT_EQ(t.db().numOfPendingFeedbacksToServer, 0);
 }
 
+TEST(TzRateUs, ACountClearedDuringAnUploadDoesNotGoBelowZero) {
+    RateUsGame t;
+    t.server.Script("/rate-us/feedback", {.body = "success", .delayMs = 200});
+    t.rateUs()->PostFeedbackToTzServer("x");
+    t.db().numOfPendingFeedbacksToServer = 0; // as a reset of the record leaves it while the request runs
+    ASSERT_TRUE(t.Until([&] { return !t.rateUs()->isPerformingPost; }));
+    EXPECT_EQ(t.db().numOfPendingFeedbacksToServer, 0);
+}
+
 TEST(TzRateUs, AStoredTextIsSentAtStartAndABadCountIsMended) {
     eng::test::TempDir data;
     PlaceRecord(data.Path(), {{"TzRateUsDbDsVersion", 1}, {"comments", "from last time"},
