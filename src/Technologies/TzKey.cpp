@@ -180,8 +180,9 @@ void TzKey::SetPlatformValues() {
     std::string sdk = s.GetString("server.sdkBase", s.GetString("server.sdkApiPath"));
     TzServerApiPath = sdk;
     TzRemoteServerPath = sdk;
-    TzAnalyticsUrl = s.GetString("server.analyticsUrl", TzAnalyticsUrl);
-    TzGeoipUrl = s.GetString("server.geoipUrl", TzGeoipUrl);
+    // Unset means offline, as for the SDK server: no request leaves for a made-up host.
+    TzAnalyticsUrl = s.GetString("server.analyticsUrl");
+    TzGeoipUrl = s.GetString("server.geoipUrl");
 }
 
 std::string TzKey::TzServerApiKey() {

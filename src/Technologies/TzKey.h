@@ -113,8 +113,8 @@ public:
     static std::string varduneproductionSHA1Key;
 
     /// AppVersion and BuildNumber take the platform values; server addresses
-    /// take "server.sdkBase" (or "server.sdkApiPath"; unset means offline),
-    /// "server.analyticsUrl", "server.geoipUrl" when set.
+    /// take "server.sdkBase" (or "server.sdkApiPath"), "server.analyticsUrl"
+    /// and "server.geoipUrl"; unset means offline.
     static void SetPlatformValues();
     /// Sets every value back to its build default and recomputes the derived ones (tests).
     static void ResetToDefaults();

@@ -37,7 +37,24 @@ void CapLength(const char* name, std::vector<T>& v, size_t most, std::vector<std
     v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(most));
 }
 
+// The same without a repair line: the steady trimming of a full list.
+template <class T>
+void DropOldest(std::vector<T>& v, size_t most) {
+    if (v.size() > most) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(most));
+}
+
 } // namespace
+
+void GameDb::AddRetrySession(retrySession r) {
+    retrySessionList.push_back(std::move(r));
+    DropOldest(retrySessionList, MaxSessionRecords);
+}
+
+void GameDb::AddEndlessRun(endlessRetrySession e) {
+    endlessRetrySessionList.push_back(std::move(e));
+    DropOldest(endlessRetrySessionList, MaxSessionRecords);
+    endlessRunCount += 1;
+}
 
 void GameDb::RepairAfterLoad(std::vector<std::string>& repairs) {
     const int lastLevel = LevelCount - 1;
@@ -87,6 +104,12 @@ void GameDb::RepairAfterLoad(std::vector<std::string>& repairs) {
 
     CapLength("retrySessionList", retrySessionList, MaxSessionRecords, repairs);
     CapLength("endlessRetrySessionList", endlessRetrySessionList, MaxSessionRecords, repairs);
+    // A record from before the run counter counts the runs its list holds.
+    if (endlessRunCount < static_cast<int>(endlessRetrySessionList.size())) {
+        if (endlessRunCount != 0)
+            repairs.push_back("endlessRunCount " + std::to_string(endlessRunCount) + " below the runs listed");
+        endlessRunCount = static_cast<int>(endlessRetrySessionList.size());
+    }
 
     // Once the first run has built it, the per-level list is indexed by every level.
     if (levelList.size() > static_cast<size_t>(LevelCount)) {
@@ -199,6 +222,7 @@ const ModelFieldTable<GameDb>& GameDb::Fields() {
         .Add("isVirginDb", &R::isVirginDb)
         .Add("levelList", &R::levelList)
         .Add("retrySessionList", &R::retrySessionList)
-        .Add("endlessRetrySessionList", &R::endlessRetrySessionList);
+        .Add("endlessRetrySessionList", &R::endlessRetrySessionList)
+        .Add("endlessRunCount", &R::endlessRunCount);
     return t;
 }

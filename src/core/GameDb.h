@@ -100,6 +100,14 @@ public:
     std::vector<gameData> levelList;
     std::vector<retrySession> retrySessionList;
     std::vector<endlessRetrySession> endlessRetrySessionList;
+    /// Endless runs recorded over all time. The run list above is capped, so
+    /// the gift rate counts runs by this number, not by the list's length.
+    int endlessRunCount = 0;
+
+    /// Appends a level attempt, dropping the oldest past MaxSessionRecords.
+    void AddRetrySession(retrySession r);
+    /// Appends an endless run the same way and counts it in endlessRunCount.
+    void AddEndlessRun(endlessRetrySession e);
 
     /// Appends 90 per-level records numbered 0 to 89.
     void BuildAnalyticsList();

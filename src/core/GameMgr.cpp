@@ -63,7 +63,7 @@ void GameMgr::OnBackdoorAuthorizedDelegate() {
 void GameMgr::DetectCountry() {
     TzGeoip* geoip = TechMgr::Geoip();
     if (!geoip) return;
-    geoip->DetectCountry([](bool success, const std::string& isoCode, int, const std::string&) {
+    geoip->DetectCountry([](bool success, const std::string& isoCode, const std::string&, const GeoipData::Names*) {
         if (success) eng::Log::Info("Country Code " + isoCode);
     });
 }

@@ -127,7 +127,7 @@ void GameScene::saveRetryData(bool ifWin) {
         }
     r.speed = rubberBandingExtraTime;
     r.cupSize = rubberBandingExtraSize;
-    db->retrySessionList.push_back(r);
+    db->AddRetrySession(std::move(r));
     // The try's one write: the level record changed just before, and this record.
     Persist();
 }
@@ -155,7 +155,7 @@ void GameScene::saveEndlessData(bool ifNewHigh, int combo, int rocket, int ballo
     e.rocketCount = rocket;
     e.balloonCount = balloon;
     e.giftRate = db->endlessGiftRate;
-    db->endlessRetrySessionList.push_back(e);
+    db->AddEndlessRun(std::move(e));
 
     auto countDeath = [db](int bossType) {
         if (bossType >= 0 && static_cast<size_t>(bossType) < db->dieInBossCount.size())

@@ -24,10 +24,39 @@ TEST(GameDb, JsonMembersAreTheFieldNamesInDeclarationOrder) {
     std::vector<std::string> names;
     for (const auto& f : GameDb::Fields().fields) names.push_back(f.name);
     EXPECT_EQ(names.front(), "LatestGameDbSchemaVersion");
-    EXPECT_EQ(names.back(), "endlessRetrySessionList");
-    EXPECT_EQ(names.size(), 34u);
+    EXPECT_EQ(names.back(), "endlessRunCount");
+    EXPECT_EQ(names.size(), 35u);
     for (const auto& n : names) EXPECT_TRUE(j.contains(n)) << n;
     EXPECT_EQ(ModelToJson(GameDb())["endlessGiftRate"].dump(), "0.7");
+}
+
+// The attempt lists stay bounded as they grow, oldest first; the run counter
+// the gift rate reads goes on counting past the cap.
+TEST(GameDb, AttemptListsDropTheOldestAndTheRunCounterKeepsCounting) {
+    GameDb db;
+    const int over = static_cast<int>(GameDb::MaxSessionRecords) + 5;
+    for (int i = 0; i < over; ++i) {
+        db.AddRetrySession({.retryNumber = i});
+        db.AddEndlessRun({.score = i});
+    }
+    ASSERT_EQ(db.retrySessionList.size(), GameDb::MaxSessionRecords);
+    ASSERT_EQ(db.endlessRetrySessionList.size(), GameDb::MaxSessionRecords);
+    EXPECT_EQ(db.retrySessionList.front().retryNumber, 5);
+    EXPECT_EQ(db.retrySessionList.back().retryNumber, over - 1);
+    EXPECT_EQ(db.endlessRetrySessionList.front().score, 5);
+    EXPECT_EQ(db.endlessRunCount, over);
+
+    // A save from before the counter counts the runs it lists.
+    GameDb old;
+    old.endlessRetrySessionList.resize(7);
+    std::vector<std::string> repairs;
+    old.RepairAfterLoad(repairs);
+    EXPECT_EQ(old.endlessRunCount, 7);
+    GameDb counted;
+    counted.endlessRunCount = 40;
+    counted.endlessRetrySessionList.resize(7);
+    counted.RepairAfterLoad(repairs);
+    EXPECT_EQ(counted.endlessRunCount, 40) << "runs dropped from the list still count";
 }
 
 TEST(GameDb, RoundTripKeepsEveryValueIgnoresUnknownAndKeepsDefaultsForMissing) {

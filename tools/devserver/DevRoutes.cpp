@@ -1,6 +1,7 @@
 #include "devserver/DevRoutes.h"
 
 #include "devserver/RemoteConfigXml.h"
+#include "devserver/ServiceRoutes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -135,29 +136,6 @@ DevReply GetMany(const DevRequest& req, DevStore& store) {
     return Json({{"result_set", set}});
 }
 
-DevReply Telemetry(const DevRequest& req, DevStore&) {
-    DevReply r;
-    if (MissingKey(req, "X-Vardune-API-Key", r)) return r;
-    return Text("success");
-}
-
-DevReply Country(const DevRequest& req, DevStore&) {
-    if (!req.Header("Authorization").starts_with("Basic "))
-        return Json({{"code", "AUTHORIZATION_INVALID"}, {"error", "basic authorization is required"}}, 401);
-    return Json({{"country",
-                  {{"iso_code", "DE"},
-                   {"geoname_id", 2921044},
-                   {"names",
-                    {{"ja", "ドイツ連邦共和国"},
-                     {"es", "Alemania"},
-                     {"zh-CN", "德国"},
-                     {"en", "Germany"},
-                     {"de", "Deutschland"},
-                     {"fr", "Allemagne"},
-                     {"pt-BR", "Alemanha"},
-                     {"ru", "Германия"}}}}}});
-}
-
 } // namespace
 
 const std::vector<DevRoute>& DefaultRoutes() {
@@ -172,10 +150,10 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/clound-data/get-multiple-user-data", GetMany},
         {"POST", "/backdoor/authenticate", Backdoor},
         // analytics server
-        {"POST", "/v2/api/buffer/put", Telemetry},
-        {"POST", "/1/api/buffer/put", Telemetry},
+        {"POST", "/v2/api/buffer/put", TelemetryUpload},
+        {"POST", "/1/api/buffer/put", TelemetryUpload},
         // geo-IP service
-        {"GET", "/geoip/v2.1/country/me", Country},
+        {"GET", "/geoip/v2.1/country/me", CountryOfCaller},
     };
     return s_routes;
 }

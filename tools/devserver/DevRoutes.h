@@ -26,6 +26,11 @@ struct DevStore {
     std::string rateUsMode = "Non5Star";
     /// The feedback texts "/rate-us/feedback" accepted, decoded, oldest first.
     std::vector<std::string> feedback;
+    /// The telemetry key and geo-IP account the services accept (the game's
+    /// development placeholders).
+    std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";
+    std::string geoipUserId = "000000";
+    std::string geoipLicenseKey = "devLicense00";
 };
 
 struct DevRoute {

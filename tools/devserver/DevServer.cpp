@@ -112,7 +112,16 @@ DevServer::DevServer() : m_impl(std::make_unique<Impl>()) {
     Impl& m = *m_impl;
     auto handler = [&m](const httplib::Request& in, httplib::Response& out) { m.Serve(in, out); };
     m.http.Get(".*", handler);
-    m.http.Post(".*", handler);
+    // Read through a content reader: httplib refuses a plain form body past
+    // 8 KiB (413), and a telemetry upload is one form field of a few hundred.
+    m.http.Post(".*", [&m](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& read) {
+        httplib::Request whole = in;
+        read([&whole](const char* data, size_t n) {
+            whole.body.append(data, n);
+            return true;
+        });
+        m.Serve(whole, out);
+    });
     m.http.Put(".*", handler);
     m.http.Delete(".*", handler);
     // httplib's default adds SO_REUSEPORT, which lets a second server share a

@@ -2,10 +2,14 @@
 
 #include "Technologies/TzKey.h"
 #include "Technologies/TechMgr.h"
+#include "Technologies/TzGeoip/TzGeoip.h"
+#include "Technologies/TzNativeHelper/TzNativeHelper.h"
+#include "Technologies/TzPlatform.h"
 #include "Technologies/TzStats/TzStats.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -37,6 +41,38 @@ AnalyticsAutoDB::Event::Event(int number, std::string name, const std::vector<Va
     index = number;
     this->name = std::move(name);
     this->values.insert(this->values.end(), values.begin(), values.end());
+}
+
+void AnalyticsAutoDB::__UpdateFieldsBeforeUploading() {
+    TzStats* stats = TechMgr::Stats();
+    const TzStatsDb* sdb = stats ? stats->db() : nullptr;
+    sku = TzKey::Sku;
+    if (sdb) userGuid = sdb->userGuid;
+    if (TzNativeHelper* native = TechMgr::NativeHelper()) uniqueDeviceID = native->GetUniqueDeviceID();
+    versionCode = TzKey::ProjectVersionCode;
+    if (mongoDbCollectionName.empty()) mongoDbCollectionName = sku + versionCode;
+    if (sdb) hasOpenedBackdoor = sdb->hasOpenedBackdoor;
+    platform = "Editor";
+    if (TzPlatform::IsAndroid) platform = "Android";
+    else if (TzPlatform::IsIOS) platform = "IOS";
+    if (TzGeoip* geoip = TechMgr::Geoip(); geoip && geoip->m_db && !geoip->m_db->country.iso_code.empty())
+        country = geoip->m_db->country.iso_code;
+    language = TzPlatform::LanguageName();
+    if (sdb) {
+        totalAppTimeInSeconds = stats->AccumAppTimeInSeconds();
+        numOfDaysInstalled = sdb->numOfDaysInstalled;
+        numOfDaysActive = sdb->numOfDaysActive;
+        firstActivityAt = SortableTime(sdb->dateTimeFirstActive);
+        lastActivityAt = SortableTime(sdb->dateTimeLastActive);
+    }
+    if (std::find(versionHistory.begin(), versionHistory.end(), TzKey::ProjectVersionCode) == versionHistory.end())
+        versionHistory.push_back(TzKey::ProjectVersionCode);
+}
+
+void AnalyticsAutoDB::AddSession(Session row) {
+    sessions.push_back(std::move(row));
+    if (sessions.size() > MaxSessionRows)
+        sessions.erase(sessions.begin(), sessions.begin() + static_cast<std::ptrdiff_t>(sessions.size() - MaxSessionRows));
 }
 
 const ModelFieldTable<RateUsData>& RateUsData::Fields() {

@@ -65,6 +65,17 @@ public:
     /// Draws `bucketNumber` and stamps the session clock with now.
     AnalyticsAutoDB();
 
+    /// Most rows `sessions` keeps; the oldest go first. `numOfSessions` goes
+    /// on counting (rows are appended even past the size cap, and every
+    /// upload and every save carries the whole list).
+    static constexpr size_t MaxSessionRows = 2000;
+
+    /// Refreshes the install's facts from the configuration, the stats
+    /// record, the device and the geo-IP record, just before an upload.
+    void __UpdateFieldsBeforeUploading();
+    /// Appends a closed session row, dropping the oldest past MaxSessionRows.
+    void AddSession(Session row);
+
     std::string sku;
     std::string playerName;
     std::string userGuid;

@@ -1,5 +1,7 @@
 #include "platform/app/ScriptRunner.h"
 
+#include "platform/web/Web.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -26,7 +29,7 @@ const std::map<std::string, std::pair<size_t, size_t>> kArity = {
     {"wait", {1, 1}}, {"frames", {1, 1}}, {"tap", {2, 2}},   {"down", {2, 3}},  {"move", {2, 3}},
     {"up", {2, 3}},   {"press", {1, 99}}, {"back", {0, 0}},  {"key", {1, 1}},   {"pause", {0, 0}},
     {"resume", {0, 0}}, {"shot", {1, 1}}, {"dump", {1, 1}},  {"expect", {2, 99}}, {"quit", {0, 0}},
-    {"kill", {0, 0}}, {"type", {1, 99}},
+    {"kill", {0, 0}}, {"webidle", {1, 1}}, {"type", {1, 99}},
 };
 
 } // namespace
@@ -78,6 +81,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
         long long n;
         if (c.verb == "wait" && (!ToFloat(c.args[0], f) || f < 0)) return fail("wait needs seconds");
         if (c.verb == "frames" && (!ToInt(c.args[0], n) || n < 0)) return fail("frames needs a whole number");
+        if (c.verb == "webidle" && (!ToFloat(c.args[0], f) || f < 0)) return fail("webidle needs seconds");
         if (c.verb == "tap" || c.verb == "down" || c.verb == "move" || c.verb == "up") {
             if (!ToFloat(c.args[0], f) || !ToFloat(c.args[1], f)) return fail("coordinates must be numbers");
             if (c.args.size() == 3 && (!ToInt(c.args[2], n) || n < 0 || n > 9)) return fail("finger must be 0..9");
@@ -160,6 +164,15 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
         if (host.ScriptTime() + 1e-6 < *m_waitUntil) return Status::Running;
         m_waitUntil.reset();
     }
+    if (m_webIdleUntil) {
+        // The fixed clock outruns the network: frames go on at a real-time
+        // pace until the replies are in (or the real-time limit is reached).
+        if (Web::Pending() > 0 && std::chrono::steady_clock::now() < *m_webIdleUntil) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return Status::Running;
+        }
+        m_webIdleUntil.reset();
+    }
     while (m_index < m_commands.size()) {
         const Command& c = m_commands[m_index++];
         const auto& a = c.args;
@@ -185,6 +198,12 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
                 return Status::Running;
             }
             m_waitUntil = host.ScriptTime() + s;
+            return Status::Running;
+        } else if (c.verb == "webidle") {
+            float s = 0;
+            ToFloat(a[0], s);
+            m_webIdleUntil = std::chrono::steady_clock::now() +
+                             std::chrono::milliseconds(static_cast<long long>(std::llround(s * 1000.0)));
             return Status::Running;
         } else if (c.verb == "frames") {
             long long n = 0;

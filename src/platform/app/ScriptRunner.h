@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ private:
     size_t m_index = 0;
     long long m_waitFrames = 0;
     std::optional<double> m_waitUntil;
+    std::optional<std::chrono::steady_clock::time_point> m_webIdleUntil;
     std::optional<std::pair<int, Vec2>> m_pendingTapUp;
     std::string m_error;
 };

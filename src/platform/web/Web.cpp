@@ -222,4 +222,38 @@ std::string Web::LogName(std::string_view url) {
     return std::string(url);
 }
 
+bool Web::MayCarrySecrets(std::string_view url) {
+    size_t sep = url.find("://");
+    if (sep == std::string_view::npos) return false;
+    std::string scheme = Lower(url.substr(0, sep));
+    if (scheme == "https") return true;
+    if (scheme != "http") return false;
+    std::string_view rest = url.substr(sep + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    // A user name in the authority would make "127.0.0.1@host" look local.
+    if (rest.find('@') != std::string_view::npos) return false;
+    std::string host;
+    if (rest.starts_with("[")) {
+        host = Lower(rest.substr(0, rest.find(']') + 1));
+        return host == "[::1]";
+    }
+    host = Lower(rest.substr(0, rest.find(':')));
+    if (host == "localhost") return true;
+    // 127.x.y.z, four decimal parts.
+    if (!host.starts_with("127.")) return false;
+    int parts = 2, digits = 0; // "127" and the part being read
+    for (char c : host.substr(4)) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digits > 0;
+}
+
 } // namespace eng

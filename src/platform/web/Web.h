@@ -75,6 +75,9 @@ public:
     static std::string EncodeForm(const WebPairs& fields);
     /// "host/path" of an address, without scheme, credentials or query: safe to log.
     static std::string LogName(std::string_view url);
+    /// Whether a request to `url` may carry a key or credentials: https, or
+    /// plain http only to the loopback (127.0.0.0/8, localhost, [::1]).
+    static bool MayCarrySecrets(std::string_view url);
 
 private:
     static WebRequest Start(WebCall call);

@@ -53,4 +53,13 @@ TEST(AnalyticsAutoDB, SortableTimeForm) {
     EXPECT_EQ(SortableTime(t), "2026-12-27 22:06:37Z");
 }
 
+TEST(AnalyticsAutoDB, SessionRowsDropTheOldestPastTheirCap) {
+    AnalyticsAutoDB db;
+    const int over = static_cast<int>(AnalyticsAutoDB::MaxSessionRows) + 3;
+    for (int i = 1; i <= over; ++i) db.AddSession({.index = i});
+    ASSERT_EQ(db.sessions.size(), AnalyticsAutoDB::MaxSessionRows);
+    EXPECT_EQ(db.sessions.front().index, 4);
+    EXPECT_EQ(db.sessions.back().index, over);
+}
+
 } // namespace

@@ -35,7 +35,9 @@ protected:
 };
 
 TEST_F(TzDatastoreTest, AFirstStartHasDefaultsCachedAndNothingWrittenUntilASave) {
-    EXPECT_EQ(store->CachedModelNames(), (std::vector<std::string>{"GameDb", "TzStatsDb", "TzRateUsDb"}));
+    // The geo-IP, telemetry and rating plugins take their records at their start.
+    EXPECT_EQ(store->CachedModelNames(),
+              (std::vector<std::string>{"GameDb", "TzStatsDb", "GeoipDb", "AnalyticsAutoDB", "TzRateUsDb"}));
     EXPECT_EQ(store->GameDb().BossPlace, GameDb().BossPlace);
     EXPECT_EQ(OnDisk("GameDb"), "<absent>");
     EXPECT_NE(OnDisk("TzStatsDb"), "<absent>");
@@ -160,7 +162,7 @@ TEST_F(TzDatastoreTest, DumpRecordsGivesTheStoredFormOfEveryRecordAndTheKeys) {
     nlohmann::json dump = store->DumpRecords();
     EXPECT_EQ(dump["records"]["GameDb"]["BossPlace"][8], 89);
     EXPECT_TRUE(dump["records"].contains("TzStatsDb"));
-    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"GameDb", "TzRateUsDb", "TzStatsDb"}));
+    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"AnalyticsAutoDB", "GameDb", "GeoipDb", "TzRateUsDb", "TzStatsDb"}));
 }
 
 // Stored texts written by an earlier run, read by a new start.

@@ -1,4 +1,5 @@
 #include "platform/app/ScriptRunner.h"
+#include "platform/web/Web.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
         {"tap 10", "script line 1: wrong number of arguments"},
         {"wait soon", "wait needs seconds"},
         {"frames -2", "frames needs a whole number"},
+        {"webidle -1", "webidle needs seconds"},
+        {"webidle", "script line 1: wrong number of arguments"},
         {"down 1 2 12", "finger must be 0..9"},
         {"tap x 2", "coordinates must be numbers"},
         {"wait 1\nkey NOPE", "script line 2: unknown key \"NOPE\""},
@@ -81,6 +84,28 @@ TEST(ScriptRunner, TapTakesTwoFramesAndWaitsUseGameTime) {
     EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
     EXPECT_EQ(h.calls.back(), "back");
     EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Quit);
+}
+
+// Frames go on until the web layer has nothing in flight, or the limit passes.
+TEST(ScriptRunner, WebIdleRunsFramesUntilTheRepliesAreIn) {
+    FakeHost h;
+    Web::SetTransport([](const WebCall&) { return WebResult{.status = 200, .body = "ok"}; });
+    WebRequest req = Web::Get("http://127.0.0.1:9/x");
+    auto r = Parse("webidle 5\nback\nwebidle 0\nback\nquit");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // starts the wait
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_TRUE(h.calls.empty()) << "the reply is not in yet";
+    Web::Poll();
+    EXPECT_TRUE(req.Done());
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"back"}));
+
+    WebRequest late = Web::Get("http://127.0.0.1:9/y");
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running); // a limit of 0 s
+    EXPECT_EQ(r.Tick(h), ScriptRunner::Status::Running);
+    EXPECT_EQ(h.calls.size(), 2u) << "went on with the request still in flight";
+    Web::SetTransport({});
+    Web::Shutdown();
 }
 
 TEST(ScriptRunner, ExpectComparesDumpValues) {

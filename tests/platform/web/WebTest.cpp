@@ -82,6 +82,30 @@ TEST(WebEncoding, LogNameDropsSchemeCredentialsAndQuery) {
               "sheets.example.com/v4/spreadsheets/1/values/A1");
 }
 
+TEST(WebEncoding, SecretsGoOverHttpsOrToTheLoopbackOnly) {
+    struct Row {
+        const char* url;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"https://analytics.example.com/1/api/buffer/put", true},
+        {"HTTPS://geo.example.com", true},
+        {"http://127.0.0.1:8090/v2/api/buffer/put", true},
+        {"http://127.5.6.7/x", true},
+        {"http://localhost:9000/geoip", true},
+        {"http://[::1]:80/", true},
+        {"http://analytics.example.com/1/api/buffer/put", false},
+        {"http://127.0.0.1.evil.example/x", false},
+        {"http://127.0.0.1@evil.example/x", false},
+        {"http://127.0.0/x", false},
+        {"http://1270.0.0.1/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"/v2/api/buffer/put", false},
+        {"", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Web::MayCarrySecrets(r.url), r.allowed) << r.url;
+}
+
 TEST_F(WebFixture, RefusedAddressesFailAtOnceWithoutATransport) {
     struct Row {
         const char* url;

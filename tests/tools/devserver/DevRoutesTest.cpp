@@ -1,6 +1,7 @@
 // The dev server's default answers, asked over HTTP.
 #include "devserver/DevRoutes.h"
 #include "devserver/DevServer.h"
+#include "devserver/ServiceRoutes.h"
 
 #include "platform/web/Web.h"
 
@@ -79,8 +80,6 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         {"/clound-data/put-multiple-user-data", "api_key"},
         {"/clound-data/get-multiple-user-data", "api_key"},
         {"/backdoor/authenticate", "api_key"},
-        {"/v2/api/buffer/put", "X-Vardune-API-Key"},
-        {"/1/api/buffer/put", "X-Vardune-API-Key"},
     };
     for (const Row& r : rows) {
         WebResult without = Post(r.path, {{"sku", "tamblo"}}, {});
@@ -91,8 +90,6 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
                               {{r.header, "K"}});
         EXPECT_TRUE(with.IsOk()) << r.path << ": " << with.error;
     }
-    WebResult geo = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me"));
-    EXPECT_EQ(geo.status, 401);
 }
 
 TEST_F(RoutesFixture, CloudDataRoundTrips) {
@@ -117,7 +114,6 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", "guess"}}).body, "password failed");
     EXPECT_EQ(Post("/backdoor/authenticate", {{"password", ""}}).body, "password failed");
     EXPECT_EQ(Post("/rate-us/feedback", {{"sku", "tamblo"}, {"comment", "nice%20game"}}).body, "success");
-    EXPECT_EQ(Post("/1/api/buffer/put", {{"key", "k"}}, {{"X-Vardune-API-Key", "A"}}).body, "success");
 
     json good = json::parse(Post("/promotion/redeem", {{"sku", "tamblo"}, {"promotion_code", "TAMBLO100"}}).body);
     EXPECT_EQ(good["isSuceess"], true);
@@ -125,11 +121,6 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
     json bad = json::parse(Post("/promotion/redeem", {{"sku", "tamblo"}, {"promotion_code", "NOPE"}}).body);
     EXPECT_EQ(bad["isSuceess"], false);
 
-    WebResult geo = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me", {Web::BasicAuth("1", "2")}));
-    json country = json::parse(geo.body)["country"];
-    EXPECT_EQ(country["iso_code"], "DE");
-    for (const char* lang : {"ja", "es", "zh-CN", "en", "de", "fr", "pt-BR", "ru"})
-        EXPECT_TRUE(country["names"].contains(lang)) << lang;
 }
 
 TEST(DevRoutesTable, EveryRouteIsUnique) {
@@ -159,4 +150,97 @@ TEST_F(RoutesFixture, FeedbackDecodesItsCommentAndChecksTheForm) {
     }
     std::lock_guard lock(server.Store().mutex);
     EXPECT_EQ(server.Store().feedback, (std::vector<std::string>{"caf\xC3\xA9 \xE2\x98\x83"}));
+}
+
+// The analytics upload and the geo-IP country check the key and the account
+// the way the real services do.
+namespace {
+const WebPairs kUpload = {{"key", "tamblo_guid-1"},
+                          {"sku", "tamblo"},
+                          {"jsonData", R"({"highestLevel":3,"userGuid":"guid-1"})"},
+                          {"bucketNumber", "17"}};
+
+} // namespace
+
+TEST_F(RoutesFixture, TheUploadNeedsItsKeyAndAWholeForm) {
+    const std::string key = "devAnalyticsKey0devAnalyticsKey0";
+    auto without = [](WebPairs form, const char* name) {
+        std::erase_if(form, [name](const WebPair& p) { return p.first == name; });
+        return form;
+    };
+    auto with = [](WebPairs form, const char* name, const char* value) {
+        for (auto& p : form)
+            if (p.first == name) p.second = value;
+        return form;
+    };
+    struct Row {
+        const char* name;
+        WebPairs form;
+        WebPairs headers;
+        int status;
+        const char* body;
+    } rows[] = {
+        {"all there", kUpload, {{"X-Vardune-API-Key", key}}, 200, "success"},
+        {"no key header", kUpload, {}, 401, "Error: missing X-Vardune-API-Key header"},
+        {"a wrong key", kUpload, {{"X-Vardune-API-Key", "guess"}}, 403, "Error: invalid API key"},
+        {"no jsonData", without(kUpload, "jsonData"), {{"X-Vardune-API-Key", key}}, 400,
+         "Error: missing form field jsonData"},
+        {"no bucketNumber", without(kUpload, "bucketNumber"), {{"X-Vardune-API-Key", key}}, 400,
+         "Error: missing form field bucketNumber"},
+        {"jsonData cut short", with(kUpload, "jsonData", R"({"highestLevel":3,"user)"), {{"X-Vardune-API-Key", key}},
+         400, "Error: jsonData is not a JSON object"},
+        {"jsonData an array", with(kUpload, "jsonData", "[1]"), {{"X-Vardune-API-Key", key}}, 400,
+         "Error: jsonData is not a JSON object"},
+        {"someone else's key field", with(kUpload, "key", "tamblo_guid-2"), {{"X-Vardune-API-Key", key}}, 400,
+         "Error: key does not match sku and userGuid"},
+    };
+    for (const Row& r : rows) {
+        for (const char* path : {"/v2/api/buffer/put", "/1/api/buffer/put"}) {
+            WebResult got = Await(Web::PostForm(server.BaseUrl() + path, r.form, r.headers));
+            EXPECT_EQ(got.status, r.status) << r.name << " " << path;
+            EXPECT_EQ(got.body, r.body) << r.name << " " << path;
+        }
+    }
+}
+
+TEST_F(RoutesFixture, TheCountryNeedsTheAccount) {
+    struct Row {
+        const char* name;
+        WebPairs headers;
+        int status;
+        const char* code;
+    } rows[] = {
+        {"no authorisation", {}, 401, "AUTHORIZATION_INVALID"},
+        {"not basic", {{"Authorization", "Bearer abc"}}, 401, "AUTHORIZATION_INVALID"},
+        {"not base64", {{"Authorization", "Basic ***"}}, 401, "AUTHORIZATION_INVALID"},
+        {"no colon", {{"Authorization", "Basic " + Web::Base64("000000")}}, 401, "AUTHORIZATION_INVALID"},
+        {"another user", {Web::BasicAuth("123456", "devLicense00")}, 401, "USER_ID_UNKNOWN"},
+        {"a wrong licence", {Web::BasicAuth("000000", "devLicense01")}, 401, "LICENSE_KEY_INVALID"},
+        {"the account", {Web::BasicAuth("000000", "devLicense00")}, 200, ""},
+    };
+    for (const Row& r : rows) {
+        WebResult got = Await(Web::Get(server.BaseUrl() + "/geoip/v2.1/country/me", r.headers));
+        EXPECT_EQ(got.status, r.status) << r.name;
+        json body = json::parse(got.body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << r.name << ": " << got.body;
+        if (r.status != 200) {
+            EXPECT_EQ(body["code"], r.code) << r.name;
+            continue;
+        }
+        EXPECT_EQ(body["country"]["iso_code"], "DE");
+        EXPECT_EQ(body["country"]["geoname_id"], 2921044);
+        for (const char* lang : {"ja", "es", "zh-CN", "en", "de", "fr", "pt-BR", "ru"})
+            EXPECT_TRUE(body["country"]["names"].contains(lang)) << lang;
+    }
+}
+
+TEST(DevBase64, ReadsBackWhatTheGameWrites) {
+    for (const char* text : {"", "a", "ab", "abc", "000000:devLicense00", "\xff\x01"}) {
+        std::string back;
+        ASSERT_TRUE(devserver::DecodeBase64(Web::Base64(text), back)) << text;
+        EXPECT_EQ(back, text);
+    }
+    std::string out;
+    for (const char* bad : {"abc", "ab=c", "a===", "====", "ab$d", "YQ==YQ=="})
+        EXPECT_FALSE(devserver::DecodeBase64(bad, out)) << bad;
 }

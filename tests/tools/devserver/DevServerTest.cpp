@@ -68,6 +68,11 @@ TEST_F(HttpFixture, FormFieldsAndHeadersArriveDecodedInOrder) {
 }
 
 TEST_F(HttpFixture, GetCarriesBasicAuthorisation) {
+    {
+        std::lock_guard lock(server.Store().mutex);
+        server.Store().geoipUserId = "123456";
+        server.Store().geoipLicenseKey = "abcdefghijkl";
+    }
     WebRequest req = Web::Get(base + "/geoip/v2.1/country/me", {Web::BasicAuth("123456", "abcdefghijkl")});
     const WebResult& r = Await(req);
     ASSERT_TRUE(r.IsOk()) << r.error;
@@ -180,7 +185,7 @@ TEST_F(HttpFixture, OfflineDefaultTouchesNoSocket) {
 }
 
 TEST_F(HttpFixture, CompletionWaitsForPoll) {
-    WebRequest req = Web::Get(base + "/geoip/v2.1/country/me", {Web::BasicAuth("1", "2")});
+    WebRequest req = Web::Get(base + "/geoip/v2.1/country/me", {Web::BasicAuth("000000", "devLicense00")});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(req.Done()) << "no result may appear outside Poll";
     EXPECT_TRUE(Await(req).IsOk());

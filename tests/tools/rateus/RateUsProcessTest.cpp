@@ -37,9 +37,9 @@ struct PromptRun {
 
     // A first start downloads the configuration; the next start has it from the first frame.
     void Install() {
-        // Paced to the wall clock: the reply needs real time, however fast frames run.
+        // The reply needs real time, however fast frames run.
         for (int i = 0; i < 3 && !std::filesystem::exists(dir / "TzRemote" / "RemoteConfig.xml"); ++i)
-            Play("wait 1\n", " --realtime");
+            Play("frames 2\nwebidle 5\n");
         ASSERT_TRUE(std::filesystem::exists(dir / "TzRemote" / "RemoteConfig.xml"));
     }
     // Home, then the options board from home's option button.
@@ -104,8 +104,7 @@ TEST(RateUsProcess, TheRateButtonOpensThePromptAndANoLeadsToFeedbackSent) {
                                    "frames 3\n"
                                    "expect " + kAlert + "Title:text Feedback Sent!\n"
                                    "press " + kAlert + "Button0\n" // "OK"
-                                   "wait 1\n",
-                                   " --realtime"); // the upload's reply needs real time
+                                   "webidle 5\n"); // the upload's reply
     ASSERT_TRUE(dump.is_object());
     const auto& db = dump["records"]["TzRateUsDb"];
     EXPECT_EQ(db["nonincentPromptedCount"], 1);

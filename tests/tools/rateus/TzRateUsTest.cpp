@@ -314,31 +314,20 @@ TEST(TzRateUs, TheCommentIsCutToItsLastCharactersBetweenCharacters) {
     for (const Row& r : rows) EXPECT_EQ(TzRateUs::CommentToSend(r.in), r.out) << r.what;
 }
 
-// Seen at the network's edge: the dev server's HTTP library takes no form over 8 KB.
 TEST(TzRateUs, ALongCommentIsSentAsItsTailPercentEncoded) {
     RateUsGame t;
-    std::vector<eng::WebCall> calls;
-    auto before = eng::Web::SetTransport([&](const eng::WebCall& c) {
-        calls.push_back(c);
-        return eng::WebResult{.status = 200, .body = "success"};
-    });
     std::string text;
     for (int i = 0; i < 40000; ++i) text += "\xC3\xA9";
     t.rateUs()->PostFeedbackToTzServer(text);
     ASSERT_TRUE(t.Until([&] { return t.db().numOfPendingFeedbacksToServer == 0; }));
-    eng::Web::SetTransport(before);
-    ASSERT_EQ(calls.size(), 1u);
-    const auto& fields = calls[0].fields;
-    ASSERT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields[0], (std::pair<std::string, std::string>{"sku", "tamblo"}));
-    EXPECT_EQ(fields[1].first, "comment");
+    auto req = t.server.Requests("/rate-us/feedback");
+    ASSERT_EQ(req.size(), 1u);
     std::string tail;
     for (int i = 0; i < 32760; ++i) tail += "%C3%A9";
-    EXPECT_EQ(fields[1].second, tail);
-    // The form carries it encoded once more, as the server decodes it.
-    auto form = devserver::DecodeForm(calls[0].body);
-    ASSERT_EQ(form.size(), 2u);
-    EXPECT_EQ(devserver::PercentDecode(form[1].second), text.substr(text.size() - 2 * 32760));
+    EXPECT_EQ(req[0].Field("comment"), tail) << "the form's field holds the percent-encoded comment";
+    std::lock_guard lock(t.server.Store().mutex);
+    ASSERT_EQ(t.server.Store().feedback.size(), 1u);
+    EXPECT_EQ(t.server.Store().feedback[0], text.substr(text.size() - 2 * 32760));
 }
 
 TEST(TzRateUs, TheTimedPromptFollowsItsMinuteList) {
