@@ -35,16 +35,9 @@ std::string WithCoins(std::string text, int coins) {
     return text;
 }
 
-const RemoteConfig& Config() {
-    static const RemoteConfig defaults;
-    TzRemote* remote = TechMgr::Remote();
-    return remote ? remote->Config() : defaults;
-}
+const RemoteConfig& Config() { return TechMgr::CurrentConfig(); }
 
-int AppSecond() {
-    TzStats* stats = TechMgr::Stats();
-    return stats ? stats->AccumAppTimeInSeconds() : 0;
-}
+int AppSecond() { return TechMgr::AccumAppSeconds(); }
 
 // One more of a count, and the app second it happened at.
 void Stamp(int& count, int& appSecond) {
