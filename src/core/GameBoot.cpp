@@ -3,10 +3,12 @@
 #include "Technologies/TechMgr.h"
 #include "Technologies/TechnologiesComponents.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
+#include "Technologies/TzRateUs/TzRateUs.h"
 #include "core/CoreComponents.h"
 #include "core/GameAnalytics.h"
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
+#include "core/OptionBoard.h"
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
@@ -59,6 +61,9 @@ eng::GameHooks MakeGameHooks() {
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
+        OptionBoard::ShowRateUs = [] {
+            if (TzRateUs* rateUs = TechMgr::RateUs()) rateUs->ShowRateUs();
+        };
         Tuner::BossPlaceSource = [] {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
             return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());

@@ -26,7 +26,7 @@ std::string RemoteConfigXml(const RemoteConfigDef& def) {
     std::vector<std::pair<std::string, std::string>> f = {
         {"crossCellRate", "10"},
         {"EnableTzCrossSell", "true"},
-        {"IsNewIOSApp", "true"},
+        {"IsNewIOSApp", def.isNewIOSApp ? "true" : "false"},
         {"AdInterstitialShowLogic", "{4,0,3,60,2,100}"},
         {"FBPostStraightWinNum", "3"},
         {"FBPostAddUpLoseNum", "5"},
@@ -58,7 +58,7 @@ std::string RemoteConfigXml(const RemoteConfigDef& def) {
         {"EnableTzAdAndroid", "true"},
         {"TzRemoteConfigRefreshRateInHours", "4"},
         {"TzCrossSellDownloadConfigOnlyAfterXHours", "4"},
-        {"TzRateUsMode", "Non5Star"},
+        {"TzRateUsMode", def.rateUsMode},
         {"TzRateUsMaxNumOfFeedbackPrompt", "1"},
         {"TzRateUsIncentCoins", "0"},
         {"TzRateUsShowInAppTimeMinuteList", "{8,16,24,32,40}"},
