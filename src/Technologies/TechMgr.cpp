@@ -37,6 +37,17 @@ TzPromotion* TechMgr::Promotion() { return _promotion.Get(); }
 TzRateUs* TechMgr::RateUs() { return _rateUs.Get(); }
 TzFacebook* TechMgr::Facebook() { return _facebook.Get(); }
 
+const RemoteConfig& TechMgr::CurrentConfig() {
+    static const RemoteConfig s_defaults;
+    TzRemote* remote = Remote();
+    return remote ? remote->Config() : s_defaults;
+}
+
+int TechMgr::AccumAppSeconds() {
+    TzStats* stats = Stats();
+    return stats ? stats->AccumAppTimeInSeconds() : 0;
+}
+
 template <class T>
 T* TechMgr::AddPlugin(bool isCorePlugin) {
     eng::GameObject* go = gameObject()->world()->CreateObject(std::string("~") + T::ClassName, gameObject());

@@ -29,6 +29,7 @@ class TzCrossSell;
 class TzGeoip;
 class TzPromotion;
 class TzRateUs;
+class RemoteConfig;
 class TzFacebook;
 
 class TechMgr final : public Singleton<TechMgr> {
@@ -79,6 +80,10 @@ public:
     static TzPromotion* Promotion();
     static TzRateUs* RateUs();
     static TzFacebook* Facebook();
+    /// The current remote configuration; the built-in defaults while there is no remote plugin.
+    static const RemoteConfig& CurrentConfig();
+    /// Whole seconds of accumulated app time; 0 while there is no stats clock.
+    static int AccumAppSeconds();
 
 private:
     static inline eng::Handle<TzTuner> _Tuner;

@@ -4,10 +4,12 @@
 #include "Technologies/TechnologiesComponents.h"
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
+#include "Technologies/TzRateUs/TzRateUs.h"
 #include "core/CoreComponents.h"
 #include "core/GameAnalytics.h"
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
+#include "core/OptionBoard.h"
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
@@ -64,6 +66,9 @@ eng::GameHooks MakeGameHooks() {
         CreateLevel::ShowCrossPromotion = [] {
             TzCrossSell* crossSell = TechMgr::CrossSell();
             return crossSell && crossSell->ShowFullAd();
+        };
+        OptionBoard::ShowRateUs = [] {
+            if (TzRateUs* rateUs = TechMgr::RateUs()) rateUs->ShowRateUs();
         };
         Tuner::BossPlaceSource = [] {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;

@@ -1,5 +1,7 @@
 #include "ui/PanelButton.h"
 
+#include "Technologies/TechMgr.h"
+#include "Technologies/TzRateUs/TzRateUs.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "ui/LiqueurCollection.h"
@@ -12,6 +14,11 @@ namespace {
 const std::map<std::string, std::function<void()>>& Operations() {
     static const std::map<std::string, std::function<void()>> ops{
         {"closeJohnOrFB", [] { if (NoBlurCanvus* c = NoBlurCanvus::instance) c->closeJohnOrFB(); }},
+        // The rate-us panel's button: the rating prompt, and the panel closes on to the next level.
+        {"RateUs", [] {
+             if (TzRateUs* r = TechMgr::RateUs()) r->ShowRateUs();
+             if (NoBlurCanvus* c = NoBlurCanvus::instance) c->closeJohnOrFB();
+         }},
         {"FB", [] { if (NoBlurCanvus* c = NoBlurCanvus::instance) c->FB(); }},
         {"FBPage", [] { if (NoBlurCanvus* c = NoBlurCanvus::instance) c->FBPage(); }},
         {"Share", [] { if (NoBlurCanvus* c = NoBlurCanvus::instance) c->Share(); }},

@@ -3,6 +3,7 @@
 #include "Technologies/TzRemote/TzRemote.h"
 #include "levels/Tuner.h"
 #include "platform/anim/Tween.h"
+#include "platform/native/NativeDialog.h"
 #include "platform/native/NativeHelper.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
@@ -368,4 +369,20 @@ TEST_F(PanelsTest, EveryPanelKeepsItsTextsAndButtonsInside) {
         ASSERT_TRUE(UntilUnlocked());
         EXPECT_EQ(Now(), Status::Map);
     }
+}
+
+// The rate-us panel's button asks for the rating (the neutral prompt of the
+// built-in configuration) and closes the panel on to the level flow.
+TEST_F(PanelsTest, TheRateUsButtonShowsTheRatingPromptAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(Reach(2));
+    ASSERT_TRUE(UntilUnlocked());
+    ASSERT_TRUE(g->Press(canvas->RateUsButton->Path()));
+    g->Frames(2);
+    auto dialogs = NativeDialog::OpenDialogs(g->world());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->Def().title, "Love This Game?");
+    EXPECT_EQ(dialogs[0]->Def().buttons, (std::vector<std::string>{"Later", "Rate Us!"}));
+    Seconds(1.5f);
+    EXPECT_FALSE(canvas->RateUsButton->activeSelf());
+    EXPECT_FALSE(canvas->JohnGroup->activeSelf());
 }

@@ -34,6 +34,7 @@ DevReply Config(const DevRequest& req, DevStore& store) {
     if (key.starts_with("cc_") && key.size() > 3) {
         std::lock_guard lock(store.mutex);
         RemoteConfigDef def{.sku = key.substr(3), .source = env, .appVersion = store.appVersion,
+                            .isNewIOSApp = store.isNewIOSApp, .rateUsMode = store.rateUsMode,
                             .crossCellRate = store.crossCellRate, .interstitialShowLogic = store.interstitialShowLogic};
         return DevReply{.body = RemoteConfigXml(def), .contentType = "application/xml"};
     }
@@ -41,9 +42,30 @@ DevReply Config(const DevRequest& req, DevStore& store) {
     return Text("Error: no configuration for key [" + key + "]");
 }
 
-DevReply Plain(const DevRequest& req, DevStore&) {
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The app percent-encodes the comment itself and the form encodes it again:
+// the form's field decoded once more is the text the player typed.
+DevReply Feedback(const DevRequest& req, DevStore& store) {
     DevReply r;
     if (MissingKey(req, "api_key", r)) return r;
+    if (req.form.size() != 2 || req.form[0].first != "sku" || req.form[1].first != "comment")
+        return Text("Error: the form must hold sku and comment, in that order", 400);
+    if (req.Field("sku").empty()) return Text("Error: empty sku", 400);
+    std::string comment = PercentDecode(req.Field("comment"));
+    if (comment.empty() || !ValidUtf8(comment)) return Text("Error: the comment is not percent-encoded UTF-8", 400);
+    std::lock_guard lock(store.mutex);
+    store.feedback.push_back(std::move(comment));
     return Text("success");
 }
 
@@ -76,7 +98,7 @@ const std::vector<DevRoute>& DefaultRoutes() {
     static const std::vector<DevRoute> s_routes = {
         // SDK server
         {"POST", "/config", Config},
-        {"POST", "/rate-us/feedback", Plain},
+        {"POST", "/rate-us/feedback", Feedback},
         {"POST", "/promotion/redeem", Redeem},
         {"POST", "/clound-data/put-user-data", CloudPutOne},
         {"POST", "/clound-data/get-user-data", CloudGetOne},

@@ -23,6 +23,11 @@ struct DevStore {
     std::string backdoorPassword = "tamblo";
     /// The app version of the served remote configuration's in-review lists.
     std::string appVersion = "1.0";
+    /// The served remote configuration's IsNewIOSApp and TzRateUsMode.
+    bool isNewIOSApp = true;
+    std::string rateUsMode = "Non5Star";
+    /// The feedback texts "/rate-us/feedback" accepted, decoded, oldest first.
+    std::vector<std::string> feedback;
     /// The telemetry key and geo-IP account the services accept (the game's
     /// development placeholders).
     std::string analyticsApiKey = "devAnalyticsKey0devAnalyticsKey0";

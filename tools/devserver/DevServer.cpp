@@ -201,6 +201,7 @@ void DevServer::Reset() {
     std::lock_guard lock(m_impl->store.mutex);
     m_impl->store.cloud.clear();
     m_impl->store.sheetCell.clear();
+    m_impl->store.feedback.clear();
 }
 
 DevStore& DevServer::Store() { return m_impl->store; }

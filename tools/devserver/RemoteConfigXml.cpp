@@ -26,7 +26,7 @@ std::string RemoteConfigXml(const RemoteConfigDef& def) {
     std::vector<std::pair<std::string, std::string>> f = {
         {"crossCellRate", std::to_string(def.crossCellRate)},
         {"EnableTzCrossSell", "true"},
-        {"IsNewIOSApp", "true"},
+        {"IsNewIOSApp", def.isNewIOSApp ? "true" : "false"},
         {"AdInterstitialShowLogic", def.interstitialShowLogic},
         {"FBPostStraightWinNum", "3"},
         {"FBPostAddUpLoseNum", "5"},
@@ -58,7 +58,7 @@ std::string RemoteConfigXml(const RemoteConfigDef& def) {
         {"EnableTzAdAndroid", "true"},
         {"TzRemoteConfigRefreshRateInHours", "4"},
         {"TzCrossSellDownloadConfigOnlyAfterXHours", "4"},
-        {"TzRateUsMode", "Non5Star"},
+        {"TzRateUsMode", def.rateUsMode},
         {"TzRateUsMaxNumOfFeedbackPrompt", "1"},
         {"TzRateUsIncentCoins", "0"},
         {"TzRateUsShowInAppTimeMinuteList", "{8,16,24,32,40}"},

@@ -17,6 +17,8 @@ struct RemoteConfigDef {
     int version = 1;
     /// The app version the in-review lists hold.
     std::string appVersion = "1.0";
+    bool isNewIOSApp = true;
+    std::string rateUsMode = "Non5Star";
     int crossCellRate = 10;
     std::string interstitialShowLogic = "{4,0,3,60,2,100}";
 };

@@ -303,8 +303,8 @@ void Application::ScriptBack() { m_pendingInput.push_back([] { Input::InjectBack
 void Application::ScriptKey(const std::string& name) {
     m_pendingInput.push_back([name] { Input::InjectKey(name); });
 }
-void Application::ScriptText(const std::string& utf8) {
-    m_pendingInput.push_back([utf8] { Input::InjectText(utf8); });
+void Application::ScriptText(const std::string& text) {
+    m_pendingInput.push_back([text] { Input::InjectText(text); });
 }
 
 Button* Application::FindButton(const std::string& pathOrName, std::string& error) {

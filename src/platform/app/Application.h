@@ -70,8 +70,8 @@ public:
     void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) override;
     void ScriptBack() override;
     void ScriptKey(const std::string& name) override;
-    /// Typed text on the next frame, as the system's text input gives it (tests).
-    void ScriptText(const std::string& utf8);
+    /// Typed text on the next frame, as the system's text input gives it.
+    void ScriptText(const std::string& text) override;
     bool ScriptAim(const std::string& pathOrName, Vec2& canvasPoint, std::string& error) override;
     bool ScriptPaused() override { return m_paused; }
     double ScriptFrameTime() override { return m_options.frameTime; }

@@ -29,7 +29,7 @@ const std::map<std::string, std::pair<size_t, size_t>> kArity = {
     {"wait", {1, 1}}, {"frames", {1, 1}}, {"tap", {2, 2}},   {"down", {2, 3}},  {"move", {2, 3}},
     {"up", {2, 3}},   {"press", {1, 99}}, {"back", {0, 0}},  {"key", {1, 1}},   {"pause", {0, 0}},
     {"resume", {0, 0}}, {"shot", {1, 1}}, {"dump", {1, 1}},  {"expect", {2, 99}}, {"quit", {0, 0}},
-    {"kill", {0, 0}}, {"webidle", {1, 1}},
+    {"kill", {0, 0}}, {"webidle", {1, 1}}, {"type", {1, 99}},
 };
 
 } // namespace
@@ -58,13 +58,16 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
         if (it == kArity.end()) return fail("unknown command \"" + c.verb + "\"");
         if (c.args.size() < it->second.first || c.args.size() > it->second.second)
             return fail("wrong number of arguments");
-        if (c.verb == "press" || c.verb == "expect") {
+        if (c.verb == "press" || c.verb == "expect" || c.verb == "type") {
             // A path may hold spaces only for press; expect's value is the rest of the line.
             size_t start = line.find(c.verb) + c.verb.size();
             std::string tail = line.substr(start);
             size_t b = tail.find_first_not_of(kBlanks);
             tail = b == std::string::npos ? "" : tail.substr(b);
-            if (c.verb != "expect") {
+            if (c.verb == "type") {
+                // The text as written, spaces inside it kept.
+                c.args = {line.substr(line.find(c.verb) + c.verb.size() + 1)};
+            } else if (c.verb != "expect") {
                 c.args = {tail};
             } else {
                 size_t sp = tail.find_first_of(kBlanks);
@@ -234,6 +237,9 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
             return Status::Running;
         } else if (c.verb == "key") {
             host.ScriptKey(a[0]);
+            return Status::Running;
+        } else if (c.verb == "type") {
+            host.ScriptText(a[0]);
             return Status::Running;
         } else if (c.verb == "pause") {
             host.ScriptPause();

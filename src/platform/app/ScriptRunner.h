@@ -1,8 +1,8 @@
 #pragma once
 // The headless runner's script: one command a line, run on the fixed clock.
 //   wait SECONDS | frames N | tap X Y | down|move|up X Y [FINGER] | press PATH
-//   back | key NAME | pause | resume | shot PNG | dump JSON | expect PATH VALUE
-//   quit | kill
+//   back | key NAME | type TEXT | pause | resume | shot PNG | dump JSON
+//   expect PATH VALUE | quit | kill
 // Coordinates are reference-canvas units, (0, 0) at the screen centre, y up.
 // Blank lines and lines starting with '#' are skipped.
 //
@@ -34,6 +34,8 @@ public:
     virtual void ScriptTouch(int finger, Touch phase, Vec2 canvasPos) = 0;
     virtual void ScriptBack() = 0;
     virtual void ScriptKey(const std::string& name) = 0;
+    /// Typed text (UTF-8) for the focused field or the open keyboard, on one frame.
+    virtual void ScriptText(const std::string& text) { (void)text; }
     /// Where a player presses the button at a path or name, canvas units;
     /// false with a reason when it is absent, inactive, not interactable,
     /// off screen or covered there.

@@ -11,7 +11,7 @@ namespace {
 
 // A record of another owner, never loaded at start-up.
 struct Other {
-    static constexpr const char* TypeName = "TzRateUsDb";
+    static constexpr const char* TypeName = "TzTestOnlyDb";
     static const ModelFieldTable<Other>& Fields() {
         static const auto t = ModelFieldTable<Other>().Add("n", &Other::n);
         return t;
@@ -37,8 +37,9 @@ protected:
 };
 
 TEST_F(TzDatastoreTest, AFirstStartHasDefaultsCachedAndNothingWrittenUntilASave) {
-    // The geo-IP and telemetry plugins take their records at their start.
-    EXPECT_EQ(store->CachedModelNames(), (std::vector<std::string>{"GameDb", "TzStatsDb", "GeoipDb", "AnalyticsAutoDB"}));
+    // The geo-IP, telemetry and rating plugins take their records at their start.
+    EXPECT_EQ(store->CachedModelNames(),
+              (std::vector<std::string>{"GameDb", "TzStatsDb", "GeoipDb", "AnalyticsAutoDB", "TzRateUsDb"}));
     EXPECT_EQ(store->GameDb().BossPlace, GameDb().BossPlace);
     EXPECT_EQ(OnDisk("GameDb"), "<absent>");
     EXPECT_NE(OnDisk("TzStatsDb"), "<absent>");
@@ -133,13 +134,13 @@ TEST_F(TzDatastoreTest, ASaveOfATypeNeverLoadedDoesNothing) {
     store->SaveModelToDisk<Other>();
     Frames(3);
     EXPECT_EQ(Writes(), before);
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "<absent>");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "<absent>");
 
     store->GetModel<Other>()->n = 4;
     store->SaveModelToDisk<Other>(0);
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "{\"n\":4}");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "{\"n\":4}");
     store->__DeleteModelFromDisk<Other>();
-    EXPECT_EQ(OnDisk("TzRateUsDb"), "<absent>");
+    EXPECT_EQ(OnDisk("TzTestOnlyDb"), "<absent>");
     EXPECT_EQ(store->GetModel<Other>()->n, 0);
 }
 
@@ -163,7 +164,7 @@ TEST_F(TzDatastoreTest, DumpRecordsGivesTheStoredFormOfEveryRecordAndTheKeys) {
     nlohmann::json dump = store->DumpRecords();
     EXPECT_EQ(dump["records"]["GameDb"]["BossPlace"][8], 89);
     EXPECT_TRUE(dump["records"].contains("TzStatsDb"));
-    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"AnalyticsAutoDB", "GameDb", "GeoipDb", "TzStatsDb"}));
+    EXPECT_EQ(dump["prefsKeys"], (nlohmann::json{"AnalyticsAutoDB", "GameDb", "GeoipDb", "TzRateUsDb", "TzStatsDb"}));
 }
 
 // Stored texts written by an earlier run, read by a new start.

@@ -89,7 +89,11 @@ TEST_F(RoutesFixture, KeyHeadersAreRequired) {
         WebResult without = Post(r.path, {{"sku", "tamblo"}}, {});
         EXPECT_EQ(without.status, 401) << r.path;
         EXPECT_NE(without.body.find(r.header), std::string::npos) << r.path;
-        WebResult with = Post(r.path, {{"key", "k"}, {"value", "v"}, {"json_str", "[]"}}, {{r.header, "K"}});
+        const bool feedback = std::string(r.path) == "/rate-us/feedback";
+        WebResult with = Post(r.path,
+                              feedback ? WebPairs{{"sku", "tamblo"}, {"comment", "ok"}}
+                                       : WebPairs{{"key", "k"}, {"value", "v"}, {"json_str", "[]"}},
+                              {{r.header, "K"}});
         EXPECT_TRUE(with.IsOk()) << r.path << ": " << with.error;
     }
 }
@@ -131,6 +135,29 @@ TEST(DevRoutesTable, EveryRouteIsUnique) {
     std::set<std::string> seen;
     for (const auto& r : devserver::DefaultRoutes()) EXPECT_TRUE(seen.insert(r.method + " " + r.path).second) << r.path;
     EXPECT_EQ(seen.size(), 15u);
+}
+
+TEST_F(RoutesFixture, FeedbackDecodesItsCommentAndChecksTheForm) {
+    struct Row {
+        const char* what;
+        WebPairs fields;
+        int status;
+    } rows[] = {
+        {"the comment percent-encoded as the app sends it", {{"sku", "tamblo"}, {"comment", "caf%C3%A9%20%E2%98%83"}}, 200},
+        {"no comment", {{"sku", "tamblo"}}, 400},
+        {"fields out of order", {{"comment", "x"}, {"sku", "tamblo"}}, 400},
+        {"an empty sku", {{"sku", ""}, {"comment", "x"}}, 400},
+        {"not UTF-8 once decoded", {{"sku", "tamblo"}, {"comment", "%FF%FE"}}, 400},
+    };
+    for (const Row& r : rows) {
+        WebResult res = Post("/rate-us/feedback", r.fields);
+        EXPECT_EQ(res.status, r.status) << r.what << ": " << res.body;
+        if (r.status == 200) {
+            EXPECT_EQ(res.body, "success") << r.what;
+        }
+    }
+    std::lock_guard lock(server.Store().mutex);
+    EXPECT_EQ(server.Store().feedback, (std::vector<std::string>{"caf\xC3\xA9 \xE2\x98\x83"}));
 }
 
 // The analytics upload and the geo-IP country check the key and the account
