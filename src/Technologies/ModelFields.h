@@ -47,6 +47,13 @@ public:
         return std::move(*this);
     }
 
+    /// Leaves the last added field out of the XML form (JSON only).
+    ModelFieldTable&& NotInXml() && {
+        fields.back().toXml = nullptr;
+        fields.back().fromXml = nullptr;
+        return std::move(*this);
+    }
+
     /// A computed value: written into the JSON form, skipped when read.
     template <class F>
     ModelFieldTable&& Getter(const char* name, F get) && {

@@ -2,6 +2,7 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TechnologiesComponents.h"
+#include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "Technologies/TzRateUs/TzRateUs.h"
 #include "core/CoreComponents.h"
@@ -12,6 +13,7 @@
 #include "endless/EndlessComponents.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
+#include "play/CreateLevel.h"
 #include "play/PlayComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -61,6 +63,10 @@ eng::GameHooks MakeGameHooks() {
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
+        CreateLevel::ShowCrossPromotion = [] {
+            TzCrossSell* crossSell = TechMgr::CrossSell();
+            return crossSell && crossSell->ShowFullAd();
+        };
         OptionBoard::ShowRateUs = [] {
             if (TzRateUs* rateUs = TechMgr::RateUs()) rateUs->ShowRateUs();
         };

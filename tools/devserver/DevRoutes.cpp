@@ -34,14 +34,11 @@ DevReply Config(const DevRequest& req, DevStore& store) {
     if (key.starts_with("cc_") && key.size() > 3) {
         std::lock_guard lock(store.mutex);
         RemoteConfigDef def{.sku = key.substr(3), .source = env, .appVersion = store.appVersion,
-                            .isNewIOSApp = store.isNewIOSApp, .rateUsMode = store.rateUsMode};
+                            .isNewIOSApp = store.isNewIOSApp, .rateUsMode = store.rateUsMode,
+                            .crossCellRate = store.crossCellRate, .interstitialShowLogic = store.interstitialShowLogic};
         return DevReply{.body = RemoteConfigXml(def), .contentType = "application/xml"};
     }
-    if (key == "cross_sell") {
-        // No promoted apps yet: an empty configuration document.
-        return DevReply{.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TzCrossSellConfig />\n",
-                        .contentType = "application/xml"};
-    }
+    if (key == "cross_sell") return CrossSellConfig(req, store);
     return Text("Error: no configuration for key [" + key + "]");
 }
 
@@ -108,6 +105,8 @@ const std::vector<DevRoute>& DefaultRoutes() {
         {"POST", "/clound-data/put-multiple-user-data", CloudPutMany},
         {"POST", "/clound-data/get-multiple-user-data", CloudGetMany},
         {"POST", "/backdoor/authenticate", Backdoor},
+        {"GET", "/crosssell/drevik_portrait.png", CrossSellPicture},
+        {"GET", "/crosssell/orbelle_portrait.png", CrossSellPicture},
         // analytics server
         {"POST", "/v2/api/buffer/put", TelemetryUpload},
         {"POST", "/1/api/buffer/put", TelemetryUpload},

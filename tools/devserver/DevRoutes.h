@@ -2,12 +2,14 @@
 // The dev server's default answers, one row per method and path: the SDK
 // server, the analytics server and the geo-IP service. Add a row to answer a
 // new path; a test overrides any row with DevServer::Script.
+#include "devserver/DevCrossSell.h"
 #include "devserver/DevReply.h"
 #include "devserver/DevRequest.h"
 
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ struct DevStore {
     std::string geoipLicenseKey = "devLicense00";
     /// The spreadsheet cell the tuner reads; empty serves DefaultTunerCell().
     std::string sheetCell;
+    /// The served remote configuration's cross-promotion share, percent.
+    int crossCellRate = 10;
+    /// The served remote configuration's interstitial schedule.
+    std::string interstitialShowLogic = "{4,0,3,60,2,100}";
+    /// The apps of the served cross-promotion configuration.
+    std::vector<DevCrossSellApp> crossSellApps = DefaultCrossSellApps();
+    /// Picture file names that answer 404.
+    std::set<std::string> crossSellMissing;
 };
 
 struct DevRoute {

@@ -24,10 +24,10 @@ std::string RemoteConfigXml(const RemoteConfigDef& def) {
     const std::string page = "https://www.example.com/tamblo";
     const std::string like = "Like this cocktail?";
     std::vector<std::pair<std::string, std::string>> f = {
-        {"crossCellRate", "10"},
+        {"crossCellRate", std::to_string(def.crossCellRate)},
         {"EnableTzCrossSell", "true"},
         {"IsNewIOSApp", def.isNewIOSApp ? "true" : "false"},
-        {"AdInterstitialShowLogic", "{4,0,3,60,2,100}"},
+        {"AdInterstitialShowLogic", def.interstitialShowLogic},
         {"FBPostStraightWinNum", "3"},
         {"FBPostAddUpLoseNum", "5"},
         {"iosLink", ""},

@@ -19,6 +19,8 @@ struct RemoteConfigDef {
     std::string appVersion = "1.0";
     bool isNewIOSApp = true;
     std::string rateUsMode = "Non5Star";
+    int crossCellRate = 10;
+    std::string interstitialShowLogic = "{4,0,3,60,2,100}";
 };
 
 std::string RemoteConfigXml(const RemoteConfigDef& def);

@@ -1,23 +1,140 @@
 #pragma once
-// The TzCrossSell plugin shell: switch, start-up, pause handling and its debug
-// section. Its service comes with its own work.
+// The cross-promotion plugin: full-screen adverts for the maker's other apps.
+// A configuration from the SDK server lists the apps and the priority lists;
+// the record keeps per-app counters. Both are merged into the ordered list of
+// crossable apps; ShowFullAd shows the first ready one and counts the
+// impression, and the view reports the player's answer.
+//
+//   TzCrossSell.cpp           start-up, merge, priority, rotation, showing, answers
+//   TzCrossSellDownloads.cpp  the configuration download and the picture pass
+//   TzCrossSellUpkeep.cpp     the resume routine, the install check, the debug section
 #include "Technologies/BasePlugin.h"
+#include "Technologies/TzCrossSell/CsApp.h"
+#include "Technologies/TzCrossSell/TzCrossSellConfig.h"
+#include "Technologies/TzCrossSell/TzCrossSellDb.h"
+#include "platform/anim/Routine.h"
+#include "platform/render/PixelImage.h"
+#include "platform/scene/GameObject.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TzCrossSellPrefabScript;
 
 class TzCrossSell final : public BasePlugin {
 public:
     static constexpr const char* ClassName = "TzCrossSell";
+    static constexpr const char* EnvironmentLive = "live";
+    static constexpr const char* EnvironmentStaging = "staging";
+    /// The view's template under assets/scenes/.
+    static constexpr const char* PrefabName = "templates/crosssell/TzCrossSellAdPrefab";
+    /// The legacy preferences entry of the clicked list, read once by the migration.
+    static constexpr const char* LegacyClickedKey = "TzCrossSell_isClickedYes";
+
+    using OnAdPopupDelegate = std::function<void(const std::string& sku)>;
+    using OnCrossButtonClickedDelegate = std::function<void(const std::string& sku)>;
+    using OnTickButtonClickedDelegate = std::function<void(const std::string& sku)>;
+    using OnAppInstalledDelegate = std::function<void(const std::vector<CsApp>& newInstalledCsApps)>;
+
+    std::string CrossSellConfigKey = "cross_sell";
+    std::string DefaultPriorityKeyword = "*";
+    std::string ourSku;
+    std::string priorityKey;
+    /// The configuration in use; null until a file was read or a download parsed.
+    std::shared_ptr<TzCrossSellConfig> config;
+    /// The model store's cached record.
+    std::shared_ptr<TzCrossSellDb> db;
+    /// The merged apps in priority order; none without configuration or priority list.
+    std::optional<std::vector<CsApp>> crossableCsApps;
+    /// The app of the last shown advert; cleared by the close button.
+    std::optional<CsApp> selectedCsApp;
+    bool initCompleted = false;
+    std::shared_ptr<const eng::PixelImage> cachedSprite;
+    /// sku + picture tag of cachedSprite
+    std::optional<std::string> cachedSpriteHash;
+    std::string serverApiPath;
+    std::string environment = EnvironmentLive;
+    int downloadConfigOnlyAfterXHours = 4;
+    eng::Handle<eng::GameObject> prefab;
+    eng::Handle<TzCrossSellPrefabScript> prefabController;
+    /// Apps found installed by the last install check; none when none.
+    std::optional<std::vector<CsApp>> newInstallCsApps;
+    /// Set while a resume routine runs.
+    bool AppResumeCoroutineLock = false;
+
+    OnAdPopupDelegate onAdPopupDelegate;
+    OnCrossButtonClickedDelegate onCrossButtonClickedDelegate;
+    OnTickButtonClickedDelegate onTickButtonClickedDelegate;
+    OnAppInstalledDelegate onAppInstalledDelegate;
 
     void Init() override;
+    /// On resume, switched on and initialised: the resume routine.
     void _OnApplicationPause(bool pauseStatus) override;
     void _RegisterBackdoor() override;
     const char* PluginName() const override { return ClassName; }
 
     /// The switches this plugin works under.
     static bool SwitchedOn();
-    bool IsInit() const { return m_isInit; }
+
+    /// Shows the first ready app's advert; true when one is on screen.
+    bool ShowFullAd();
+    /// The view's close button.
+    void CrossButtonClicked();
+    /// The view's open button: counts the click and opens the store page.
+    void TickButtonClicked();
+
+    /// The skus of the chosen priority list for `key`: the last entry whose key
+    /// equals it (ignoring case), else the last "*" entry; none when neither
+    /// exists. Entries are "key: a, b" with spaces removed; others are skipped.
+    static std::optional<std::vector<std::string>> PriorityListFor(const std::vector<std::string>& crossPriorities,
+                                                                   std::string_view key);
+
+    // ---- Downloads (TzCrossSellDownloads.cpp) ----------------------------------
+    eng::Routine DownloadAndLoadConfig();
+    eng::Routine DownloadConfig_MergeConfigAndDb_CheckInstall_DownloadImages();
+    eng::Routine CheckInstall_DownloadImages();
+    eng::Routine DownloadAdImagesIfNeeded();
+    void _DownloadStagingConfig();
+    void _DownloadLiveConfig();
+
+    // ---- Upkeep (TzCrossSellUpkeep.cpp) ------------------------------------------
+    /// Config or picture work after start-up, resume, a new remote configuration or a failed show.
+    eng::Routine AppResumeRoutine();
+    /// Starts the resume routine on this object.
+    void StartResumeRoutine();
+    void TzCrossSell_OnRemoteConfigRefreshed(bool isNewVersion);
+    bool IsConfigTooOld() const;
+    void CheckDeviceInstalledApps();
+    bool IsAppInstalled(const std::string& iOSDeepLink, const std::string& androidPackage);
+    bool IsAppInstalledIndex(const std::string& iOSDeepLinkDetect, const std::string& androidPackage);
+    std::string GetAppStatusSummary() const;
+
+    /// Whether the sku's store page was ever opened from an advert.
+    bool IsClickedYes(const std::string& sku) const;
+    /// The merge: the priority list joined with the record, then the rotation check.
+    void MergeDbAndConfig();
 
 private:
-    bool m_isInit = false;
+    void Reset();
+    void LoadDb();
+    void LoadConfig();
+    std::shared_ptr<TzCrossSellConfig> DeserializeXmlToConfig(const std::optional<std::string>& xmlStr) const;
+    std::optional<std::vector<std::string>> DetermineSkuPriorityFromConfig() const;
+    std::optional<size_t> GetAppConfigFromConfig(const std::string& sku) const;
+    std::optional<size_t> GetAppDataFromDb(const std::string& sku) const;
+    void PerformAdRotationCheck();
+    std::optional<CsApp> LoadCachedImageFromDisk();
+    void SaveIsClickedYes(const std::string& sku);
+    void CreateView();
+    void SaveDb();
+    /// Deletes an installed app's picture unless another entry still names the file.
+    void DeletePictureOf(const CsAppData& data);
+    void SelfDetectionTest(const std::string& scheme);
+    void ReInitialize();
+    eng::Routine DebugDownloadRoutine();
+    void LogSwitchesOff() const;
 };
-

@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 
 std::function<bool(std::string_view)> s_opener;
+std::vector<std::string> s_installed;
 
 bool IsHexId(const std::string& s) {
     if (s.size() != 16) return false;
@@ -24,7 +25,11 @@ bool IsHexId(const std::string& s) {
 
 } // namespace
 
+void NativeHelper::SetInstalledPackages(std::vector<std::string> packages) { s_installed = std::move(packages); }
+
 bool NativeHelper::DetectGame(const std::string& packageName) {
+    for (const std::string& p : s_installed)
+        if (p == packageName) return true;
     Log::Info("[NativeHelper] DetectGame " + packageName + ": no other apps on this platform");
     return false;
 }

@@ -2,7 +2,7 @@
 // The desktop stand-in of the native Android class com.vardune.TzNativeHelper
 // and of the few Android services reached beside it (the secure setting
 // "android_id", the store's market links, the screen capture):
-// - DetectGame answers false: no other app is ever installed here;
+// - DetectGame answers false unless a test names the package installed;
 // - OpenGame only logs;
 // - ShareCustomImage copies the image and writes the message and link into
 //   "Shared/" in the data folder, and logs where;
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kAndroidIdFile = "Native/android_id";
 
     bool DetectGame(const std::string& packageName);
+    /// The packages DetectGame finds (tests); none by default.
+    static void SetInstalledPackages(std::vector<std::string> packages);
     void OpenGame(const std::string& packageName);
     /// False (logged) when the image cannot be read or the copy not written.
     bool ShareCustomImage(const std::string& message, const std::string& link, const std::string& imageFilePath);

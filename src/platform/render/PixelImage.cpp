@@ -65,6 +65,15 @@ PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
     return PixelImage(w, h, std::move(rgba));
 }
 
+std::optional<PixelImage::Size> PixelImage::ProbeSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    Size s;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &s.width, &s.height, &channels))
+        return std::nullopt;
+    return s;
+}
+
 bool PixelImage::SavePng(const std::string& path) const {
     const std::vector<std::uint8_t> png = EncodePng();
     if (png.empty()) return false;

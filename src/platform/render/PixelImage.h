@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ public:
     /// The pixels of a PNG (or another common format) file's bytes; empty
     /// (and an error logged) when they cannot be read.
     static PixelImage DecodePng(std::span<const std::uint8_t> bytes);
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    /// The size a picture's bytes declare, read from the header without
+    /// decoding; none when they are not a picture of a known format.
+    static std::optional<Size> ProbeSize(std::span<const std::uint8_t> bytes);
     /// The same, read from a file.
     static PixelImage LoadPng(const std::string& path);
 

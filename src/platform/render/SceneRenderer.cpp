@@ -208,7 +208,10 @@ void SceneRenderer::DrawImage(const DrawItem& it) {
     float w = Dist(it.corners[0], it.corners[1]);
     float h = Dist(it.corners[0], it.corners[3]);
     TexturePtr tex;
-    if (!it.sprite.empty()) {
+    if (it.picture) {
+        tex = m_sprites.Picture(it.picture);
+        q.texture = tex.get();
+    } else if (!it.sprite.empty()) {
         if (it.preserveAspect) {
             Vec2 nat = m_sprites.NaturalSize(it.sprite);
             if (nat.x > 0 && nat.y > 0 && w > 0 && h > 0) {

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteCache.h"
 
 #include "platform/Log.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
@@ -185,6 +186,25 @@ const TexturePtr& SpriteCache::Placeholder() {
         SDL_FreeSurface(s);
     }
     return m_placeholder;
+}
+
+TexturePtr SpriteCache::Picture(const std::shared_ptr<const PixelImage>& picture) {
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = it->second.source.expired() ? m_pictures.erase(it) : std::next(it);
+    if (!picture || picture->Empty()) return Placeholder();
+    if (auto found = m_pictures.find(picture.get()); found != m_pictures.end()) return found->second.texture;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture->Bytes().data()),
+                                                        picture->Width(), picture->Height(), 32,
+                                                        picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("SpriteCache: cannot wrap a picture (") + SDL_GetError() + ")");
+        return Placeholder();
+    }
+    TexturePtr texture = m_device.CreateTexture(s);
+    SDL_FreeSurface(s);
+    if (!texture) return Placeholder();
+    m_pictures[picture.get()] = PictureEntry{picture, texture};
+    return texture;
 }
 
 TexturePtr SpriteCache::LoadImageBytes(std::span<const std::uint8_t> bytes) {

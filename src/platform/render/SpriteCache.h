@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 namespace eng {
 
+class PixelImage;
 class RenderDevice;
 
 struct SpriteCacheDef {
@@ -51,6 +53,8 @@ public:
     /// Decodes PNG/JPEG bytes (a downloaded picture); null with an error on bad bytes.
     TexturePtr LoadImageBytes(std::span<const std::uint8_t> bytes);
     const TexturePtr& Placeholder();
+    /// The texture of a decoded picture, made once per picture while it lives.
+    TexturePtr Picture(const std::shared_ptr<const PixelImage>& picture);
 
     /// The raster's long side for a sprite drawn `pixels` long: a multiple of a
     /// step that grows with the size (at most 1/8 of it), capped at 4096.
@@ -84,6 +88,11 @@ private:
     std::unordered_map<std::string, std::list<Raster>::iterator> m_index;
     std::size_t m_bytes = 0;
     TexturePtr m_placeholder;
+    struct PictureEntry {
+        std::weak_ptr<const PixelImage> source;
+        TexturePtr texture;
+    };
+    std::map<const PixelImage*, PictureEntry> m_pictures;
 };
 
 } // namespace eng

@@ -154,6 +154,7 @@ struct CanvasWalk {
         it.fill = im.fillMethod;
         it.fillAmount = std::clamp(im.fillAmount, 0.f, 1.f);
         it.preserveAspect = im.preserveAspect;
+        it.picture = im.picture;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct DrawItem {
     Image::FillMethod fill = Image::FillMethod::None;
     float fillAmount = 1;
     bool preserveAspect = false;
+    /// a decoded picture drawn instead of the sprite
+    std::shared_ptr<const PixelImage> picture;
     /// Kind::Text only
     DrawText text;
     /// drawing is limited to clip when set (scroll views)

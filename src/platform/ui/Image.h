@@ -4,11 +4,14 @@
 // sprite: Vertical from the bottom edge up, Radial360 clockwise from the top.
 #include "platform/ui/Graphic.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+class PixelImage;
 
 class Image final : public Graphic {
 public:
@@ -21,6 +24,8 @@ public:
     float fillAmount = 1;
     /// fit the sprite inside the box at its own aspect
     bool preserveAspect = false;
+    /// a decoded picture (a downloaded advert) drawn instead of the sprite when set
+    std::shared_ptr<const PixelImage> picture;
 
     static std::optional<FillMethod> FillMethodFromName(std::string_view name);
 };

@@ -23,6 +23,8 @@ class TzDatastoreTest : public testsupport::TechFixture {
 protected:
     void SetUp() override {
         TechFixture::SetUp();
+        // The store's own records only: the cross-promotion record would add its first save.
+        TzKey::EnableTzCrossSell = false;
         StartHost();
         store = TechMgr::Datastore();
         stats = TechMgr::Stats();

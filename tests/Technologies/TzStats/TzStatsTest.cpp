@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         eng::UtcClock::Pin(kLateEvening);
         TechFixture::SetUp();
+        // The cross-promotion record's first save would share the stats clock's writes.
+        TzKey::EnableTzCrossSell = false;
     }
     void TearDown() override {
         TechFixture::TearDown();

@@ -1,8 +1,11 @@
 // The dev server's default answers, asked over HTTP.
+#include "Technologies/ModelFields.h"
+#include "Technologies/TzCrossSell/TzCrossSellConfig.h"
 #include "devserver/DevRoutes.h"
 #include "devserver/DevServer.h"
 #include "devserver/ServiceRoutes.h"
 
+#include "platform/render/PixelImage.h"
 #include "platform/web/Web.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 
 #include <chrono>
 #include <set>
+#include <span>
 #include <thread>
 
 using namespace eng;
@@ -130,7 +134,7 @@ TEST_F(RoutesFixture, PlaceholderAnswers) {
 TEST(DevRoutesTable, EveryRouteIsUnique) {
     std::set<std::string> seen;
     for (const auto& r : devserver::DefaultRoutes()) EXPECT_TRUE(seen.insert(r.method + " " + r.path).second) << r.path;
-    EXPECT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.size(), 15u);
 }
 
 TEST_F(RoutesFixture, FeedbackDecodesItsCommentAndChecksTheForm) {
@@ -247,4 +251,36 @@ TEST(DevBase64, ReadsBackWhatTheGameWrites) {
     std::string out;
     for (const char* bad : {"abc", "ab=c", "a===", "====", "ab$d", "YQ==YQ=="})
         EXPECT_FALSE(devserver::DecodeBase64(bad, out)) << bad;
+}
+
+// The cross-promotion: a configuration the game reads whose pictures point
+// back at the server, the pictures it draws, the not-found mode and the hit
+// counts in /dev/received.
+TEST_F(RoutesFixture, CrossSellServesItsOwnPicturesAndCountsTheirHits) {
+    WebResult reply = Post("/config", {{"key", "cross_sell"}, {"environment", "live"}});
+    ASSERT_TRUE(reply.IsOk()) << reply.error;
+    TzCrossSellConfig config = ModelFromXmlText<TzCrossSellConfig>(reply.body);
+    ASSERT_EQ(config.appConfigs.size(), 2u);
+    EXPECT_EQ(config.crossPriorities, (std::vector<std::string>{"*: drevik, orbelle"}));
+
+    for (const CsAppConfig& app : config.appConfigs) {
+        ASSERT_TRUE(app.fullAdPortraitUrl.starts_with(server.BaseUrl() + "/crosssell/")) << app.fullAdPortraitUrl;
+        WebResult png = Await(Web::Get(app.fullAdPortraitUrl));
+        ASSERT_TRUE(png.IsOk()) << png.error;
+        PixelImage picture = PixelImage::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(png.body.data()),
+                                                             png.body.size()));
+        EXPECT_EQ(picture.Width(), 640);
+        EXPECT_EQ(picture.Height(), 1136);
+        EXPECT_EQ(Await(Web::Get(app.fullAdPortraitUrl)).body, png.body) << "the same bytes every time";
+    }
+    {
+        std::lock_guard lock(server.Store().mutex);
+        server.Store().crossSellMissing.insert("orbelle_portrait.png");
+    }
+    EXPECT_EQ(Await(Web::Get(server.BaseUrl() + "/crosssell/orbelle_portrait.png")).status, 404);
+
+    nlohmann::json received = nlohmann::json::parse(Await(Web::Get(server.BaseUrl() + "/dev/received")).body);
+    int hits = 0;
+    for (const auto& r : received) hits += r["path"] == "/crosssell/orbelle_portrait.png";
+    EXPECT_EQ(hits, 3);
 }

@@ -29,7 +29,9 @@ TEST(GameOnDevServer, StartUpDownloadsTheConfigurationAndAVideoLoads) {
             game.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(server.Requests("/config").size(), 1u);
+        size_t remoteAsks = 0;
+        for (const auto& r : server.Requests("/config")) remoteAsks += r.Field("key") == "cc_tamblo";
+        ASSERT_EQ(remoteAsks, 1u);
         EXPECT_EQ(TechMgr::Remote()->Config().ConfigSource, "live");
 
         TzAd* ad = TechMgr::Ad();

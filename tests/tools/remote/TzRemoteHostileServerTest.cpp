@@ -36,6 +36,8 @@ class HostileServer : public testsupport::TechFixture {
 protected:
     void SetUp() override {
         TechFixture::SetUp();
+        // Only the remote configuration asks "/config" here.
+        TzKey::EnableTzCrossSell = false;
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(elsewhere.Start());
         eng::Settings& s = eng::Settings::Current();

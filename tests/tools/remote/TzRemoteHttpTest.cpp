@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
-#include "support/TechFixture.h"
+#include "support/DevServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +33,12 @@ const std::string kStored =
     "<RemoteConfig><crossCellRate>55</crossCellRate><ConfigSource>live</ConfigSource>"
     "<ConfigVersion>3</ConfigVersion></RemoteConfig>";
 
-class RemoteHttp : public testsupport::TechFixture {
+class RemoteHttp : public testsupport::DevServerFixture {
 protected:
     void SetUp() override {
-        TechFixture::SetUp();
-        ASSERT_TRUE(server.Start());
-        eng::Settings& s = eng::Settings::Current();
-        s.Set("server.sdkBase", server.BaseUrl());
-        s.Set("keys.sdkApiKey", kApiKey);
-        s.Set("web.connectTimeoutMs", 1000);
-        s.Set("web.timeoutMs", 2000);
-    }
-    void TearDown() override {
-        eng::Web::Shutdown();
-        server.Stop();
-        eng::Settings::Current() = saved;
-        TechFixture::TearDown();
+        DevServerFixture::SetUp();
+        // Only the remote configuration asks "/config" here.
+        TzKey::EnableTzCrossSell = false;
     }
 
     fs::path ConfigPath() const { return m_dir / "TzRemote" / "RemoteConfig.xml"; }
@@ -82,9 +72,6 @@ protected:
         Frames(2);
     }
 
-    static constexpr const char* kApiKey = "K-secret-0123456789";
-    eng::Settings saved = eng::Settings::Current();
-    DevServer server;
     std::vector<bool> told;
 };
 

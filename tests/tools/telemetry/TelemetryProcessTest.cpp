@@ -100,5 +100,6 @@ TEST(TelemetryProcess, TheInGameDevServerAnswersTheUploadAndTheCountry) {
     EXPECT_EQ(out.find("devAnalyticsKey0"), std::string::npos) << "the key is never logged";
     json dump = Read(dir / "d.json");
     EXPECT_EQ(dump["records"]["GeoipDb"]["country"]["iso_code"], "DE");
-    EXPECT_EQ(dump["records"]["GameDb"]["UnlockedLevel"], 1);
+    // Level 1 was won; the start-up's web traffic decides whether the bot is into level 2 by the dump.
+    EXPECT_GE(dump["records"]["GameDb"]["UnlockedLevel"].get<int>(), 1);
 }
