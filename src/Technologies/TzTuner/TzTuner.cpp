@@ -116,7 +116,8 @@ std::string TzTuner::CleanReply(std::string text) {
 }
 
 eng::Routine TzTuner::GetTunerJsonFromSpreadsheet() {
-    eng::WebRequest req = eng::Web::Get(url);
+    // The sheet's id is in the path: the web log shows the range only.
+    eng::WebRequest req = eng::Web::Get(url, {}, "spreadsheet values/" + range);
     co_await req.Wait();
     const eng::WebResult& r = req.Result();
     if (!r.IsOk()) {

@@ -57,7 +57,8 @@ std::string Refusal(std::string_view url) {
 void Finish(Queued& q) {
     WebResult& r = q.result;
     if (r.error.empty() && r.status >= 400) r.error = "HTTP " + std::to_string(r.status);
-    std::string line = std::string(WebMethodName(q.call.method)) + " " + Web::LogName(q.call.url) + " -> ";
+    std::string shown = q.call.logName.empty() ? Web::LogName(q.call.url) : q.call.logName;
+    std::string line = std::string(WebMethodName(q.call.method)) + " " + shown + " -> ";
     line += r.status ? std::to_string(r.status) : std::string("no reply");
     if (!r.error.empty() && r.status < 400) line += " (" + r.error + ")";
     Log::Info("Web", line);
@@ -81,8 +82,8 @@ WebRequest Web::PostForm(std::string url, const WebPairs& fields, const WebPairs
     return Start(std::move(call));
 }
 
-WebRequest Web::Get(std::string url, const WebPairs& headers) {
-    return Start(WebCall{.method = WebMethod::Get, .url = std::move(url), .headers = headers});
+WebRequest Web::Get(std::string url, const WebPairs& headers, std::string logName) {
+    return Start(WebCall{.method = WebMethod::Get, .url = std::move(url), .headers = headers, .logName = std::move(logName)});
 }
 
 WebRequest Web::Start(WebCall call) {

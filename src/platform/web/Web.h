@@ -45,7 +45,8 @@ public:
     /// POSTs `fields` as a URL-encoded form, in order, with extra headers.
     static WebRequest PostForm(std::string url, const WebPairs& fields, const WebPairs& headers = {});
     /// GETs `url` with extra headers (add BasicAuth(...) for basic authorisation).
-    static WebRequest Get(std::string url, const WebPairs& headers = {});
+    /// `logName`, when given, is what log lines show instead of the address.
+    static WebRequest Get(std::string url, const WebPairs& headers = {}, std::string logName = {});
 
     /// Advances transfers and completes the finished ones (their callbacks run
     /// here). Main thread, once per frame; cheap when nothing is in flight.

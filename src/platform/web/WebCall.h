@@ -23,6 +23,9 @@ struct WebCall {
     WebPairs fields;
     /// The URL-encoded form body of a POST; empty for a GET.
     std::string body;
+    /// What log lines show for the address; empty: its host and path. For an
+    /// address whose path names a secret.
+    std::string logName;
 };
 
 const char* WebMethodName(WebMethod m);

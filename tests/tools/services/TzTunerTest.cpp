@@ -123,7 +123,14 @@ TEST_F(TzTunerTest, WithNoSetsNoneIsSelectedAndNothingBreaks) {
 TEST_F(TzTunerTest, TheSheetCellReplacesTheRecordAndKeepsTheStoredOrder) {
     TzTuner* t = Start(1);
     eng::LogCapture log;
-    ASSERT_TRUE(Reload());
+    // With the web log on too: its line names the request without the sheet's id.
+    eng::Log::SetChannel("Web", true);
+    bool reloaded = Reload();
+    eng::Log::SetChannel("Web", false);
+    ASSERT_TRUE(reloaded);
+    bool webLine = false;
+    for (const std::string& line : log.Lines()) webLine |= line.find("spreadsheet values/B6") != std::string::npos;
+    EXPECT_TRUE(webLine);
     auto seen = server.Requests(std::string("/v4/spreadsheets/") + kId + "/values/B6");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "GET");
