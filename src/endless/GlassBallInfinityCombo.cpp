@@ -12,6 +12,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
 
+#include <algorithm>
+
 using namespace eng;
 
 namespace {
@@ -49,7 +51,9 @@ void GlassBallInfinity::ComboAni() {
     GameObject* text = ComboTextOnBall.Get();
     if (!text) return;
     const Vec3 p = transform().position();
-    text->transform.SetPosition({p.x, p.y + 2, text->transform.position().z});
+    // Over the ball, kept inside the screen so a ball at the side shows the whole text.
+    const float half = std::max(0.f, Tuner::screenAspect / 200 - 2.6f);
+    text->transform.SetPosition({std::clamp(p.x, -half, half), p.y + 2, text->transform.position().z});
     text->transform.localRotation = 0;
     const bool life = comboCount >= Tuner::comboNumber;
     PlayLook::SetText(text, life ? "LIFE+1" : "COMBO X" + std::to_string(comboCount));
