@@ -106,7 +106,7 @@ eng::GameHooks MakeGameHooks() {
         if (app->options().autoplay) {
             eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
             bot->SetPersistent(true);
-            bot->AddComponent<AutoPlayer>();
+            bot->AddComponent<AutoPlayer>()->endless = app->options().autoplayMode == "endless";
         }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };

@@ -8,6 +8,10 @@
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
 #include "core/GameScene.h"
+#include "endless/BuildInfinity.h"
+#include "endless/CreateLevelInfinity.h"
+#include "endless/GlassBallInfinity.h"
+#include "ui/NoBlurCanvus.h"
 #include "play/WindZoneScript.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -171,9 +175,45 @@ bool AutoPlayer::TapOn(const GameObject& target) {
     return true;
 }
 
+bool AutoPlayer::EndlessStep() {
+    GameScene* view = GameScene::instance;
+    if (!view) return false;
+    // Home: the endless button, once the home screen has settled.
+    if (view->SceneStatus == GameScene::StayInScene::Home) {
+        if (GameScene::changing) return true;
+        NoBlurCanvus* canvas = NoBlurCanvus::instance;
+        if (canvas && canvas->EndlessButton) TapOn(*canvas->EndlessButton);
+        return true;
+    }
+    CreateLevelInfinity* flow = CreateLevelInfinity::instance;
+    if (!flow || !CreateLevelInfinity::CurrentLevel || GameScene::isInLevelMode) return false;
+    // The game-over screen: its result button starts the next run.
+    if (GameObject* result = flow->ResultButton.Get(); result && result->activeInHierarchy()) {
+        if (TapOn(*result)) endlessRuns += 1;
+        return true;
+    }
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return true;
+    std::vector<Wind> winds;
+    if (BuildInfinity* b = BuildInfinity::instance)
+        for (const auto& zone : b->TheWindZone) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
+    return true;
+}
+
+void AutoPlayer::AddWind(GameObject* zone, std::vector<Wind>& winds) {
+    WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
+    if (!wz) return;
+    auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
+    if (!box) return;
+    Vec3 p = wz->transform().position();
+    winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
+}
+
 void AutoPlayer::Update() {
     // One tap at a time: the last one's frames run before anything else is done.
     if (TapInFlight()) return;
+    if (endless && EndlessStep()) return;
     for (auto& [name, step] : ScreenSteps())
         if (step(*this)) return;
     CreateLevel* flow = CreateLevel::instance;
@@ -185,7 +225,14 @@ void AutoPlayer::Update() {
     }
     GlassBall* ball = GlassBall::instance;
     if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return;
-    GameObject* launch = ball->TheCup.Get();
+    std::vector<Wind> winds;
+    // The builder's list of zones, not a walk of the whole level each frame.
+    if (flow->CurrentLevel && BuildFloors::instance)
+        for (const auto& zone : BuildFloors::instance->windZoneList) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
+}
+
+void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const std::vector<Wind>& winds) {
     auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
     GameObject* target = fd ? fd->nextCup.Get() : nullptr;
     auto* lc = launch ? launch->GetComponent<PlayerCup>() : nullptr;
@@ -216,7 +263,7 @@ void AutoPlayer::Update() {
     Shot s;
     float d = kLaunchDelay;
     // The ball as it sits, carried on by its glass until it leaves.
-    const Vec3 at = ball->transform().position();
+    const Vec3 at = ballObj.transform.position();
     s.launchX = at.x + lv * d;
     s.launchY = at.y;
     s.vx = l.vx;
@@ -241,16 +288,7 @@ void AutoPlayer::Update() {
         s.solidY = s.apexClear - 0.75f;
     }
     s.fieldHalf = Tuner::screenAspect / 200;
-    // The builder's list of zones, not a walk of the whole level each frame.
-    if (flow->CurrentLevel && BuildFloors::instance)
-        for (const auto& zone : BuildFloors::instance->windZoneList) {
-            WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
-            if (!wz) continue;
-            auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
-            if (!box) continue;
-            Vec3 p = wz->transform().position();
-            s.winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
-        }
+    s.winds = winds;
     Outcome o = Predict(s);
     if (!o.reaches) return;
     // Inside the glass with room to spare, at the best moment of the pass:

@@ -56,6 +56,12 @@ public:
     /// Shots taken, levels won and tries lost since the bot started.
     int taps = 0;
     int wins = 0;
+    /// Plays endless runs (--autoplay endless): in by the home screen's
+    /// endless button, and after each game over the result button starts the
+    /// next run.
+    bool endless = false;
+    /// Endless runs started again by the result button.
+    int endlessRuns = 0;
     /// Share of the sideways speed a wall gives back.
     static constexpr float kWallBounce = 0.25f;
     /// Seconds from the bot's decision to the ball leaving the glass: the
@@ -91,6 +97,11 @@ private:
     static bool Rims(const eng::GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf);
     /// Adds a sample (once per time) and keeps the newest `keep`.
     static void Track(std::deque<Sample>& h, double t, float x, size_t keep);
+    static void AddWind(eng::GameObject* zone, std::vector<Wind>& winds);
+    /// The endless run as the bot plays it; true when it took the frame.
+    bool EndlessStep();
+    /// Shoots from the glass `launch` when the prediction lands the ball in the next one.
+    void TryShot(const eng::GameObject& ball, eng::GameObject* launch, const std::vector<Wind>& winds);
     static void Motion(const std::deque<Sample>& h, float& v, float& a);
     /// The swing rate of a sweep seen in the history (a = -w^2 x); 0 when it shows none.
     static float SwingRate(const std::deque<Sample>& h);
