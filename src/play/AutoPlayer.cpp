@@ -8,6 +8,10 @@
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
 #include "core/GameScene.h"
+#include "endless/BuildInfinity.h"
+#include "endless/CreateLevelInfinity.h"
+#include "endless/GlassBallInfinity.h"
+#include "ui/NoBlurCanvus.h"
 #include "play/WindZoneScript.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -171,9 +175,45 @@ bool AutoPlayer::TapOn(const GameObject& target) {
     return true;
 }
 
+bool AutoPlayer::EndlessStep() {
+    GameScene* view = GameScene::instance;
+    if (!view) return false;
+    // Home: the endless button, once the home screen has settled.
+    if (view->SceneStatus == GameScene::StayInScene::Home) {
+        if (GameScene::changing) return true;
+        NoBlurCanvus* canvas = NoBlurCanvus::instance;
+        if (canvas && canvas->EndlessButton) TapOn(*canvas->EndlessButton);
+        return true;
+    }
+    CreateLevelInfinity* flow = CreateLevelInfinity::instance;
+    if (!flow || !CreateLevelInfinity::CurrentLevel || GameScene::isInLevelMode) return false;
+    // The game-over screen: its result button starts the next run.
+    if (GameObject* result = flow->ResultButton.Get(); result && result->activeInHierarchy()) {
+        if (TapOn(*result)) endlessRuns += 1;
+        return true;
+    }
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return true;
+    std::vector<Wind> winds;
+    if (BuildInfinity* b = BuildInfinity::instance)
+        for (const auto& zone : b->TheWindZone) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
+    return true;
+}
+
+void AutoPlayer::AddWind(GameObject* zone, std::vector<Wind>& winds) {
+    WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
+    if (!wz) return;
+    auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
+    if (!box) return;
+    Vec3 p = wz->transform().position();
+    winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
+}
+
 void AutoPlayer::Update() {
     // One tap at a time: the last one's frames run before anything else is done.
     if (TapInFlight()) return;
+    if (endless && EndlessStep()) return;
     for (auto& [name, step] : ScreenSteps())
         if (step(*this)) return;
     CreateLevel* flow = CreateLevel::instance;
@@ -185,7 +225,14 @@ void AutoPlayer::Update() {
     }
     GlassBall* ball = GlassBall::instance;
     if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return;
-    GameObject* launch = ball->TheCup.Get();
+    std::vector<Wind> winds;
+    // The builder's list of zones, not a walk of the whole level each frame.
+    if (flow->CurrentLevel && BuildFloors::instance)
+        for (const auto& zone : BuildFloors::instance->windZoneList) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
+}
+
+void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const std::vector<Wind>& winds) {
     auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
     GameObject* target = fd ? fd->nextCup.Get() : nullptr;
     auto* lc = launch ? launch->GetComponent<PlayerCup>() : nullptr;
@@ -196,8 +243,18 @@ void AutoPlayer::Update() {
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
+        m_restSince = Time::time();
     }
     double now = Time::time();
+    // A glass it finds no clean shot from for long is left by the best shot
+    // it sees, and at last by any: a player does not wait for ever.
+    const double waited = now - m_restSince;
+    if (waited > 2 * kPatience) {
+        GameObject* area = CreateLevel::ShootArea();
+        if (area && TapOn(*area)) Shoot(now);
+        return;
+    }
+    const bool impatient = waited > kPatience;
     Track(m_launchHist, now, launch->transform.position().x, 6);
     // Half a second of the next glass: enough to read its swing.
     Track(m_targetHist, now, target->transform.position().x, 30);
@@ -216,7 +273,7 @@ void AutoPlayer::Update() {
     Shot s;
     float d = kLaunchDelay;
     // The ball as it sits, carried on by its glass until it leaves.
-    const Vec3 at = ball->transform().position();
+    const Vec3 at = ballObj.transform.position();
     s.launchX = at.x + lv * d;
     s.launchY = at.y;
     s.vx = l.vx;
@@ -241,23 +298,14 @@ void AutoPlayer::Update() {
         s.solidY = s.apexClear - 0.75f;
     }
     s.fieldHalf = Tuner::screenAspect / 200;
-    // The builder's list of zones, not a walk of the whole level each frame.
-    if (flow->CurrentLevel && BuildFloors::instance)
-        for (const auto& zone : BuildFloors::instance->windZoneList) {
-            WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
-            if (!wz) continue;
-            auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
-            if (!box) continue;
-            Vec3 p = wz->transform().position();
-            s.winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
-        }
+    s.winds = winds;
     Outcome o = Predict(s);
     if (!o.reaches) return;
     // Inside the glass with room to spare, at the best moment of the pass:
     // now, unless a shot one frame later would land closer.
     float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    if (err > inner) return;
+    if (err > (impatient ? 2.5f * inner : inner)) return;
     const float frame = 1.f / 60.f;
     Shot later = s;
     later.launchX += lv * frame + 0.5f * la * frame * frame;
@@ -265,8 +313,14 @@ void AutoPlayer::Update() {
     later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
     later.targetAX += 0;
     Outcome o2 = Predict(later);
-    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
+    if (!impatient && o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     // The shot: a tap on the shoot area, as a player's. Nothing when it is covered.
     GameObject* area = CreateLevel::ShootArea();
-    if (area && TapOn(*area)) taps += 1;
+    if (area && TapOn(*area)) Shoot(now);
+}
+
+void AutoPlayer::Shoot(double now) {
+    taps += 1;
+    // The wait for a clean shot starts again, also when the ball comes back to this glass.
+    m_restSince = now;
 }

@@ -56,11 +56,20 @@ public:
     /// Shots taken, levels won and tries lost since the bot started.
     int taps = 0;
     int wins = 0;
+    /// Plays endless runs (--autoplay endless): in by the home screen's
+    /// endless button, and after each game over the result button starts the
+    /// next run.
+    bool endless = false;
+    /// Endless runs started again by the result button.
+    int endlessRuns = 0;
     /// Share of the sideways speed a wall gives back.
     static constexpr float kWallBounce = 0.25f;
     /// Seconds from the bot's decision to the ball leaving the glass: the
     /// tap's press is seen on the next frame, then the shot's own delay.
     static constexpr float kLaunchDelay = 0.05f + 2.f / 60.f;
+    /// Seconds in one glass after which the bot takes a rougher shot (and
+    /// after twice as long, any shot).
+    static constexpr double kPatience = 10;
 
     void Update() override;
 
@@ -91,6 +100,13 @@ private:
     static bool Rims(const eng::GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf);
     /// Adds a sample (once per time) and keeps the newest `keep`.
     static void Track(std::deque<Sample>& h, double t, float x, size_t keep);
+    static void AddWind(eng::GameObject* zone, std::vector<Wind>& winds);
+    /// A shot was tapped at game time `now`.
+    void Shoot(double now);
+    /// The endless run as the bot plays it; true when it took the frame.
+    bool EndlessStep();
+    /// Shoots from the glass `launch` when the prediction lands the ball in the next one.
+    void TryShot(const eng::GameObject& ball, eng::GameObject* launch, const std::vector<Wind>& winds);
     static void Motion(const std::deque<Sample>& h, float& v, float& a);
     /// The swing rate of a sweep seen in the history (a = -w^2 x); 0 when it shows none.
     static float SwingRate(const std::deque<Sample>& h);
@@ -98,4 +114,6 @@ private:
     eng::Handle<eng::GameObject> m_target, m_launch;
     std::deque<Sample> m_targetHist, m_launchHist;
     int m_lastLevel = -1;
+    /// Game time the bot started aiming from the current glass.
+    double m_restSince = 0;
 };
