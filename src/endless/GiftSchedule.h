@@ -11,11 +11,15 @@
 
 enum class GiftKind { None, Rocket, Spring };
 
+/// Works on the generator's two arrays, which it does not own.
 class GiftSchedule {
 public:
+    GiftSchedule(std::vector<int>& rockets, std::vector<int>& springs)
+        : RocketFloorArray(rockets), SpringFloorArray(springs) {}
+
     /// Floor numbers that get a rocket or a balloon, ascending when made.
-    std::vector<int> RocketFloorArray;
-    std::vector<int> SpringFloorArray;
+    std::vector<int>& RocketFloorArray;
+    std::vector<int>& SpringFloorArray;
 
     /// Makes the schedule from this run's score P, the best score B and the
     /// gift rate r; nothing when P >= B. A rate outside [0, 1] is logged and

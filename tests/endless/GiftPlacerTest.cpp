@@ -128,7 +128,8 @@ TEST(GiftPlacer, OnARideLandingTheCupMovesAsideFromTheGift) {
 
 TEST(GiftPlacer, GiftStepPlacesWhatTheScheduleGives) {
     PlacerFixture f;
-    GiftSchedule s;
+    std::vector<int> rockets, springs;
+    GiftSchedule s(rockets, springs);
     s.SpringFloorArray = {6};
     Random::ScriptInts({1, 1, 80}); // balloons first; then the central cup's side and q
     eng::GameObject* g = GiftPlacer::GiftStep(s, f.Floor(), 6, 40, false, false);

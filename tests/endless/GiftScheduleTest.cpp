@@ -60,7 +60,8 @@ TEST(GiftSchedule, MadeFromTheDistanceToTheBest) {
         {"rate -1", 0, 60, -1.f, {20, 4}, {20}, {4}},
     };
     for (const Row& row : rows) {
-        GiftSchedule s;
+        std::vector<int> rockets, springs;
+        GiftSchedule s(rockets, springs);
         Random::ScriptInts(WithSentinel(row.draws));
         s.decideWhereToButRocketAndSpring(row.P, row.B, row.r);
         EXPECT_EQ(s.RocketFloorArray, row.rockets) << row.name << " rockets " << Str(s.RocketFloorArray);
@@ -79,7 +80,8 @@ TEST(GiftSchedule, DrawnFloorsStayInsideTheRange) {
     Random::Seed(99);
     for (const Row& row : rows)
         for (int round = 0; round < 200; ++round) {
-            GiftSchedule s;
+            std::vector<int> rockets, springs;
+        GiftSchedule s(rockets, springs);
             s.decideWhereToButRocketAndSpring(0, row.B, row.r);
             ASSERT_EQ(s.RocketFloorArray.size(), row.rockets) << "B=" << row.B;
             ASSERT_EQ(s.SpringFloorArray.size(), row.springs) << "B=" << row.B;
@@ -138,7 +140,8 @@ TEST(GiftSchedule, EachFloorGetsAtMostOneGift) {
         {"boss area", {10}, {10}, 10, 60, false, false, true, {}, GiftKind::None, {10}, {10}},
     };
     for (const Row& row : rows) {
-        GiftSchedule s;
+        std::vector<int> rockets, springs;
+        GiftSchedule s(rockets, springs);
         s.RocketFloorArray = row.rockets;
         s.SpringFloorArray = row.springs;
         Random::ScriptInts(WithSentinel(row.draws));
@@ -150,7 +153,8 @@ TEST(GiftSchedule, EachFloorGetsAtMostOneGift) {
 }
 
 TEST(GiftSchedule, TwoFloorCupMovesTheScheduleAboveItsFirstNumber) {
-    GiftSchedule s;
+    std::vector<int> rockets, springs;
+    GiftSchedule s(rockets, springs);
     s.RocketFloorArray = {9, 10, 11, 20};
     s.SpringFloorArray = {10, 11};
     s.SkipDoubleFloor(10); // the cup takes 10 and 11
@@ -161,7 +165,8 @@ TEST(GiftSchedule, TwoFloorCupMovesTheScheduleAboveItsFirstNumber) {
 // A run below the best, floor by floor as the generator asks: every scheduled
 // gift is placed once, on its own floor.
 TEST(GiftSchedule, ScheduledGiftsArePlacedOnceEach) {
-    GiftSchedule s;
+    std::vector<int> rockets, springs;
+    GiftSchedule s(rockets, springs);
     s.RocketFloorArray = {5};
     s.SpringFloorArray = {5, 9};
     std::vector<std::pair<int, GiftKind>> placed;
