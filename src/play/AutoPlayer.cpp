@@ -187,10 +187,25 @@ void AutoPlayer::Update() {
     if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return;
     GameObject* launch = ball->TheCup.Get();
     auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
-    GameObject* target = fd ? fd->nextCup.Get() : nullptr;
+    // The builder's list of zones, not a walk of the whole level each frame.
+    std::vector<Wind> winds;
+    if (flow->CurrentLevel && BuildFloors::instance)
+        for (const auto& zone : BuildFloors::instance->windZoneList) SeeWind(zone.Get(), winds);
+    AimAndShoot(ball->transform().position(), launch, fd ? fd->nextCup.Get() : nullptr, winds);
+}
+
+void AutoPlayer::SeeWind(const GameObject* zone, std::vector<Wind>& winds) {
+    WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
+    auto* box = wz ? wz->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
+    if (!box) return;
+    Vec3 p = wz->transform().position();
+    winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
+}
+
+bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, const std::vector<Wind>& winds) {
     auto* lc = launch ? launch->GetComponent<PlayerCup>() : nullptr;
     auto* tc = target ? target->GetComponent<PlayerCup>() : nullptr;
-    if (!lc || !tc) return;
+    if (!lc || !tc) return false;
     if (launch != m_launch.Get() || target != m_target.Get()) {
         m_launch = Handle<GameObject>(launch);
         m_target = Handle<GameObject>(target);
@@ -201,7 +216,7 @@ void AutoPlayer::Update() {
     Track(m_launchHist, now, launch->transform.position().x, 6);
     // Half a second of the next glass: enough to read its swing.
     Track(m_targetHist, now, target->transform.position().x, 30);
-    if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
+    if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return false;
 
     float lv, la, tv, ta;
     Motion(m_launchHist, lv, la);
@@ -210,13 +225,12 @@ void AutoPlayer::Update() {
     bool leansLeft = launch->transform.localRotation > 0;
     // A glass still turning gives no clean shot: wait until it has settled.
     const float lean = std::fabs(launch->transform.localRotation);
-    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return;
+    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return false;
     GlassBall::Launch l = GlassBall::LaunchFor(lc->ifHigh, lc->ifNarrow, lc->ifTilt, leansLeft);
 
     Shot s;
     float d = kLaunchDelay;
     // The ball as it sits, carried on by its glass until it leaves.
-    const Vec3 at = ball->transform().position();
     s.launchX = at.x + lv * d;
     s.launchY = at.y;
     s.vx = l.vx;
@@ -241,23 +255,14 @@ void AutoPlayer::Update() {
         s.solidY = s.apexClear - 0.75f;
     }
     s.fieldHalf = Tuner::screenAspect / 200;
-    // The builder's list of zones, not a walk of the whole level each frame.
-    if (flow->CurrentLevel && BuildFloors::instance)
-        for (const auto& zone : BuildFloors::instance->windZoneList) {
-            WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
-            if (!wz) continue;
-            auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
-            if (!box) continue;
-            Vec3 p = wz->transform().position();
-            s.winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
-        }
+    s.winds = winds;
     Outcome o = Predict(s);
-    if (!o.reaches) return;
+    if (!o.reaches) return false;
     // Inside the glass with room to spare, at the best moment of the pass:
     // now, unless a shot one frame later would land closer.
     float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    if (err > inner) return;
+    if (err > inner) return false;
     const float frame = 1.f / 60.f;
     Shot later = s;
     later.launchX += lv * frame + 0.5f * la * frame * frame;
@@ -265,8 +270,10 @@ void AutoPlayer::Update() {
     later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
     later.targetAX += 0;
     Outcome o2 = Predict(later);
-    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
+    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return false;
     // The shot: a tap on the shoot area, as a player's. Nothing when it is covered.
     GameObject* area = CreateLevel::ShootArea();
-    if (area && TapOn(*area)) taps += 1;
+    if (!area || !TapOn(*area)) return false;
+    taps += 1;
+    return true;
 }

@@ -82,6 +82,13 @@ public:
     /// An earlier tap's press or release is still to be seen (two frames).
     static bool TapInFlight();
 
+    /// Watches the glass the ball (at `ballAt`, world units) rests in and the
+    /// next one, and taps the shoot area when a shot now lands in the next
+    /// glass; true when it tapped. Either ball's shot follows the same rule.
+    bool AimAndShoot(eng::Vec3 ballAt, eng::GameObject* launch, eng::GameObject* target, const std::vector<Wind>& winds);
+    /// Adds the wind zone `zone` as seen, when it is on.
+    static void SeeWind(const eng::GameObject* zone, std::vector<Wind>& winds);
+
 private:
     struct Sample {
         double t;

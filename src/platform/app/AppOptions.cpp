@@ -16,7 +16,7 @@ std::string AppOptions::Usage() {
     return "usage: tamblo [--help] [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
            "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
            "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n"
-           "              [--autoplay]\n";
+           "              [--autoplay [endless]]\n";
 }
 
 void AppOptions::FitWindow(int usableW, int usableH, int& width, int& height) {
@@ -47,7 +47,13 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") o.renderEveryFrame = true;
         else if (a == "--dev-server") o.devServer = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < args.size() && args[i + 1] == "endless") {
+                o.autoplayEndless = true;
+                ++i;
+            }
+        }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
