@@ -354,6 +354,14 @@ def home():
            'children': [{'name': 'Label', 'rect': rect(0, 8, 640, 150),
                          'components': [{'type': 'Text', 'text': 'TAP TO START', 'fontSize': 68, 'color': pal(0, 14),
                                          'raycastTarget': False, 'bold': True}]}]}
+    # The way into endless mode: a smaller pill under the tap text, in the
+    # options disc's colour; it comes and goes with the tap text.
+    endless = {'name': 'EndlessButton', 'rect': rect(0, -1685, 440, 130),
+               'components': [{'type': 'Image', 'color': pal(0, 15), 'sprite': 'ui/button_pill'}, {'type': 'Button'},
+                              {'type': 'NoBlurCanvusButton', 'call': 'OpenEndless'}],
+               'children': [{'name': 'Label', 'rect': rect(0, 6, 420, 100),
+                             'components': [{'type': 'Text', 'text': 'ENDLESS', 'fontSize': 56, 'color': pal(0, 14),
+                                             'raycastTarget': False, 'bold': True}]}]}
     option = {'name': 'OptionButton', 'rect': {'anchor': [1, 1], 'anchored': [-120, -150], 'size': [130, 130]},
               'components': [{'type': 'Image', 'color': pal(0, 15), 'sprite': 'ui/disc'}, {'type': 'Button'},
                              {'type': 'NoBlurCanvusButton', 'call': 'OpenOptionBoard'}],
@@ -362,7 +370,7 @@ def home():
              'components': [{'type': 'Image', 'color': '#00000096'}, {'type': 'Button', 'transition': 'None'},
                             {'type': 'NoBlurCanvusButton', 'call': 'CloseHome'}],
              'children': [option]}
-    return {'objects': [{'name': 'Home', 'rect': dict(STRETCH), 'children': [bland, glass, title, tagline, tap]}]}
+    return {'objects': [{'name': 'Home', 'rect': dict(STRETCH), 'children': [bland, glass, title, tagline, tap, endless]}]}
 
 
 def arrow(name, side, call):

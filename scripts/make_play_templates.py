@@ -130,93 +130,98 @@ def write(rel, doc):
         f.write('\n')
 
 
-FLOORS = {
-    # The start cup sweeps too: a non-sweeping start cup could never reach a
-    # first floor whose cup is drawn off the centre.
-    'First': floor('First', flags={'ifFirst': False}, bottom_tag='FirstCupButtom'),
-    'End': floor('End', 'top', bottom_tag='TopCupButtom'),
-    'Basic': floor('Basic'),
-    'Champagne': floor('Champagne', 'narrow', {'ifNarrow': True}),
-    'FastWheel': floor('FastWheel', flags={'ifFast': True}),
-    'DoubleMoving': floor('DoubleMoving', moving=True),
-    'DoubleFloor': floor('DoubleFloor', 'high', {'ifHigh': True}, extra=high_extra),
-    'Tilt': floor('Tilt', flags={'ifTilt': True}),
-    'Curtain': floor('Curtain', extra=curtain_extra),
-}
-for k, doc in FLOORS.items():
-    write('floors/' + k, doc)
+def main():
+    FLOORS = {
+        # The start cup sweeps too: a non-sweeping start cup could never reach a
+        # first floor whose cup is drawn off the centre.
+        'First': floor('First', flags={'ifFirst': False}, bottom_tag='FirstCupButtom'),
+        'End': floor('End', 'top', bottom_tag='TopCupButtom'),
+        'Basic': floor('Basic'),
+        'Champagne': floor('Champagne', 'narrow', {'ifNarrow': True}),
+        'FastWheel': floor('FastWheel', flags={'ifFast': True}),
+        'DoubleMoving': floor('DoubleMoving', moving=True),
+        'DoubleFloor': floor('DoubleFloor', 'high', {'ifHigh': True}, extra=high_extra),
+        'Tilt': floor('Tilt', flags={'ifTilt': True}),
+        'Curtain': floor('Curtain', extra=curtain_extra),
+    }
+    for k, doc in FLOORS.items():
+        write('floors/' + k, doc)
 
-COCKTAILS = ['Martini', 'TequilaSunrise', 'B52Stratofortress', 'PinkLady', 'DeepseaBomb', 'BloodyMary',
-             'BlueHawaii', 'KingValle', 'MaiTai']
-GLASS_OF = ['play/martini', 'play/highball', 'play/highball', 'play/martini', 'play/highball', 'play/highball',
-            'play/goblet', 'play/martini', 'play/goblet']
-for i, name in enumerate(COCKTAILS):
-    # The cocktail floors carry their pours, laid out by hand: made once.
-    if not os.path.exists(os.path.join(OUT, 'floors/Cocktail' + name + '.json')):
-        write('floors/Cocktail' + name, floor('End', 'top', bottom_tag='TopCupButtom', top_sprite=GLASS_OF[i],
-                                         name='FloorCocktail' + name))
+    COCKTAILS = ['Martini', 'TequilaSunrise', 'B52Stratofortress', 'PinkLady', 'DeepseaBomb', 'BloodyMary',
+                 'BlueHawaii', 'KingValle', 'MaiTai']
+    GLASS_OF = ['play/martini', 'play/highball', 'play/highball', 'play/martini', 'play/highball', 'play/highball',
+                'play/goblet', 'play/martini', 'play/goblet']
+    for i, name in enumerate(COCKTAILS):
+        # The cocktail floors carry their pours, laid out by hand: made once.
+        if not os.path.exists(os.path.join(OUT, 'floors/Cocktail' + name + '.json')):
+            write('floors/Cocktail' + name, floor('End', 'top', bottom_tag='TopCupButtom', top_sprite=GLASS_OF[i],
+                                             name='FloorCocktail' + name))
 
-for side, to_left in (('Left', True), ('Right', False)):
-    write('WindZone' + side, {'objects': [{'name': 'WindZone' + side, 'components': [], 'children': [
-        {'name': 'Zone', 'pos': [0, 1.8],
-         'components': [box([30, 2.4], trigger=True), {'type': 'WindZoneScript', 'toLeft': to_left}],
-         'children': [{'name': 'Streaks', 'components': [
-             sprite('play/wind', [6.0, 2.4], color='#FFFFFF80', order=7, flipX=to_left)]}]}]}]})
+    for side, to_left in (('Left', True), ('Right', False)):
+        write('WindZone' + side, {'objects': [{'name': 'WindZone' + side, 'components': [], 'children': [
+            {'name': 'Zone', 'pos': [0, 1.8],
+             'components': [box([30, 2.4], trigger=True), {'type': 'WindZoneScript', 'toLeft': to_left}],
+             'children': [{'name': 'Streaks', 'components': [
+                 sprite('play/wind', [6.0, 2.4], color='#FFFFFF80', order=7, flipX=to_left)]}]}]}]})
 
-write('RedBar', {'objects': [{'name': 'RedBar', 'pos': [0, 0], 'components': [sprite('play/red_bar', [2.0, 0.2], order=5)]}]})
-write('StarBurst', {'objects': [{'name': 'StarBurst', 'components': [sprite('play/star', [0.8, 0.8], order=8)]}]})
-write('LuckyText', {'objects': [{'name': 'LuckyText', 'pos': [0, 2.6],
-                                 'components': [sprite('play/star', [0.9, 0.9], color='#FFF16E', order=8)]}]})
+    write('RedBar', {'objects': [{'name': 'RedBar', 'pos': [0, 0], 'components': [sprite('play/red_bar', [2.0, 0.2], order=5)]}]})
+    write('StarBurst', {'objects': [{'name': 'StarBurst', 'components': [sprite('play/star', [0.8, 0.8], order=8)]}]})
+    write('LuckyText', {'objects': [{'name': 'LuckyText', 'pos': [0, 2.6],
+                                     'components': [sprite('play/star', [0.9, 0.9], color='#FFF16E', order=8)]}]})
 
-R = 0.45
-DARK = ['~/World/DarkArea/D0', '~/World/DarkArea/D1', '~/World/DarkArea/D2']
-level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
-                                                     {'type': 'DarkAreaBar', 'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}],
-                      'children': [
-    {'name': 'World', 'children': [
-        {'name': 'Builder', 'pos': [0, -9.0],
-         'components': [{'type': 'BuildFloors', 'SpecialText': '~/SpecialText', 'SpecialImage': '~/SpecialImage',
-                         'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}]},
-        {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -5.0, -1],
-         'components': [
-             {'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 0, 'isBullet': True, 'mass': 1},
-             {'type': 'CircleCollider2D', 'radius': R, 'enabled': False,
-              'material': {'friction': 0.3, 'bounciness': 0.25}},
-             {'type': 'GlassBall', 'World': '~/World', 'Hand': '~/World/Ball/Hand', 'GlassBallImage': '~/World/Ball/Image',
-              'innerCube': '~/World/Ball/Image/Inner', 'StarPartical': 'templates/StarBurst',
-              'LuckyText': 'templates/LuckyText',
-              'LightImage': [f'~/World/Ball/Light{i}' for i in range(5)],
-              'EffectBar': ['~/World/Ball/Flash0', '~/World/Ball/Flash1']}],
-         'children': [{'name': f'Light{i}', 'components': [sprite('play/glow', [2.2 + 0.4 * i, 2.2 + 0.4 * i],
-                                                                   color='#FFFFFF' + ('40' if i else '70'), order=1)]}
-                      for i in range(5)] + [
-             {'name': 'Image', 'components': [sprite('play/ice_cube', [1.0, 1.0], order=3)],
-              'children': [{'name': 'Inner', 'components': [sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
-             {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
-              'components': [sprite('play/hand', [0.8, 1.05], order=5),
-                             {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
-                              'SmokePartical': 'templates/effects/Smoke'}],
-              'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
-             # Landing flashes: pivot at the bar's foot, so the flash sweeps up the bar.
-             {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
-              'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
-              'children': [{'name': 'Bar', 'pos': [0, 1.0],
-                            'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
-             for i, x in enumerate([-1.3, 1.3])]},
-        # The overlay starts at the marker and covers everything above it; D2 is
-        # a darker band along its lower edge, above the dark floor's slab. It
-        # lives in the World, so it scrolls down with the floors it covers.
-        {'name': 'DarkArea', 'pos': [0, 200], 'children': [
-            {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
-            {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
-            {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
-    ]},
-    {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
-    {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
-    {'name': 'DestroyPoint', 'pos': [0, -18.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
-    {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
-    {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
-]}]}
-write('Level', level)
+    R = 0.45
+    DARK = ['~/World/DarkArea/D0', '~/World/DarkArea/D1', '~/World/DarkArea/D2']
+    level = {'objects': [{'name': 'Level', 'components': [{'type': 'CupColor'},
+                                                         {'type': 'DarkAreaBar', 'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}],
+                          'children': [
+        {'name': 'World', 'children': [
+            {'name': 'Builder', 'pos': [0, -9.0],
+             'components': [{'type': 'BuildFloors', 'SpecialText': '~/SpecialText', 'SpecialImage': '~/SpecialImage',
+                             'DarkArea': '~/World/DarkArea', 'DarkAreaImage': DARK}]},
+            {'name': 'Ball', 'tag': 'GlassBall', 'pos': [0, -5.0, -1],
+             'components': [
+                 {'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 0, 'isBullet': True, 'mass': 1},
+                 {'type': 'CircleCollider2D', 'radius': R, 'enabled': False,
+                  'material': {'friction': 0.3, 'bounciness': 0.25}},
+                 {'type': 'GlassBall', 'World': '~/World', 'Hand': '~/World/Ball/Hand', 'GlassBallImage': '~/World/Ball/Image',
+                  'innerCube': '~/World/Ball/Image/Inner', 'StarPartical': 'templates/StarBurst',
+                  'LuckyText': 'templates/LuckyText',
+                  'LightImage': [f'~/World/Ball/Light{i}' for i in range(5)],
+                  'EffectBar': ['~/World/Ball/Flash0', '~/World/Ball/Flash1']}],
+             'children': [{'name': f'Light{i}', 'components': [sprite('play/glow', [2.2 + 0.4 * i, 2.2 + 0.4 * i],
+                                                                       color='#FFFFFF' + ('40' if i else '70'), order=1)]}
+                          for i in range(5)] + [
+                 {'name': 'Image', 'components': [sprite('play/ice_cube', [1.0, 1.0], order=3)],
+                  'children': [{'name': 'Inner', 'components': [sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
+                 {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
+                  'components': [sprite('play/hand', [0.8, 1.05], order=5),
+                                 {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
+                                  'SmokePartical': 'templates/effects/Smoke'}],
+                  'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
+                 # Landing flashes: pivot at the bar's foot, so the flash sweeps up the bar.
+                 {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
+                  'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
+                  'children': [{'name': 'Bar', 'pos': [0, 1.0],
+                                'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
+                 for i, x in enumerate([-1.3, 1.3])]},
+            # The overlay starts at the marker and covers everything above it; D2 is
+            # a darker band along its lower edge, above the dark floor's slab. It
+            # lives in the World, so it scrolls down with the floors it covers.
+            {'name': 'DarkArea', 'pos': [0, 200], 'children': [
+                {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
+                {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
+                {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
+        ]},
+        {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
+        {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},
+        {'name': 'DestroyPoint', 'pos': [0, -18.0], 'components': [box([30, 1.0], trigger=True), {'type': 'DestroyPoint'}]},
+        {'name': 'SpecialText', 'pos': [0, 0], 'components': [{'type': 'Text', 'text': '', 'fontSize': 64, 'color': 'palette:0:14'}]},
+        {'name': 'SpecialImage', 'active': False, 'components': [sprite('play/star', [0.6, 0.6], order=8)]},
+    ]}]}
+    write('Level', level)
 
-print('templates written to', os.path.normpath(OUT))
+    print('templates written to', os.path.normpath(OUT))
+
+
+if __name__ == '__main__':
+    main()

@@ -7,7 +7,11 @@
 #include "core/GameAnalytics.h"
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
+#include "endless/BuildInfinity.h"
+#include "endless/CreateLevelInfinity.h"
 #include "endless/EndlessComponents.h"
+#include "endless/GlassBallInfinity.h"
+#include "play/FloorData.h"
 #include "levels/Tuner.h"
 #include "play/AutoPlayer.h"
 #include "play/PlayComponents.h"
@@ -34,6 +38,41 @@ nlohmann::json DumpGameScene() {
     j["straightWinNumber"] = GameScene::straightWinNumber;
     const eng::Color& c = GameScene::halfWhite;
     j["halfWhite"] = {c.r, c.g, c.b, c.a};
+    return j;
+}
+
+// The endless run now: the ball's statics, the generator's floors built and
+// the floors alive (built and not yet cleaned up).
+nlohmann::json DumpEndless() {
+    nlohmann::json j;
+    j["gamePoint"] = GlassBallInfinity::gamePoint;
+    j["extraLife"] = GlassBallInfinity::extraLife;
+    j["comboCount"] = GlassBallInfinity::comboCount;
+    j["keepCombo"] = GlassBallInfinity::keepCombo;
+    j["nowCupType"] = GlassBallInfinity::nowCupType;
+    j["nextCupType"] = GlassBallInfinity::nextCupType;
+    j["runs"] = CreateLevelInfinity::runs;
+    j["runRecorded"] = CreateLevelInfinity::runRecorded;
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    j["ball"] = ball != nullptr;
+    if (ball) {
+        j["inCup"] = ball->inCup;
+        j["fly"] = ball->fly;
+        j["once"] = ball->once;
+        j["losses"] = ball->losses;
+        j["howManyCombo"] = ball->howManyCombo;
+        j["overHigh"] = ball->overHigh;
+    }
+    BuildInfinity* b = BuildInfinity::instance;
+    j["floorsBuilt"] = b ? b->floorsBuilt : 0;
+    j["floorText"] = b ? b->floorText : 0;
+    j["cupList"] = b ? b->cupList.size() : 0;
+    j["inBossArea"] = b ? b->inBossArea : false;
+    j["howManyBoss"] = b ? b->howManyBoss : 0;
+    int alive = 0;
+    if (eng::GameObject* run = CreateLevelInfinity::CurrentLevel.Get())
+        alive = static_cast<int>(run->GetComponentsInChildren<FloorData>(true).size());
+    j["floorsAlive"] = alive;
     return j;
 }
 } // namespace
@@ -77,6 +116,7 @@ eng::GameHooks MakeGameHooks() {
             for (auto& [k, v] : records.items()) dump[k] = v;
         }
         dump["GameScene"] = DumpGameScene();
+        dump["Endless"] = DumpEndless();
     };
     // Layouts name colours by palette entry: "palette:MAP:INDEX".
     eng::FieldReader::SetPaletteResolver([](int map, int index) -> std::optional<eng::Color> {

@@ -6,7 +6,10 @@
 #include "core/GameMgr.h"
 #include "core/HomeScene.h"
 #include "core/OptionBoard.h"
+#include "endless/CreateLevelInfinity.h"
 #include "endless/GlassBallInfinity.h"
+#include "levels/Tuner.h"
+#include "play/PlayLook.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/app/Application.h"
@@ -83,7 +86,9 @@ void GameScene::Clicky() {
 void GameScene::Dispatch() {
     switch (SceneStatus) {
     case StayInScene::Game:
-        if (auto* b = Published(OptionBoard::instance, "OptionBoard")) b->OpenBoard();
+        // An endless run is left by the back key as by its menu button.
+        if (!isInLevelMode) GoMenuOrHome();
+        else if (auto* b = Published(OptionBoard::instance, "OptionBoard")) b->OpenBoard();
         break;
     case StayInScene::Home:
         // Quit writes every record through the pause; writing them first as
@@ -161,15 +166,72 @@ void GameScene::GoMenuOrHome() {
         if (audio) audio->PlayBgm(audio->MapBGM, true);
         return;
     }
-    bool newHigh = false;
-    if (GameDb* db = SavedGame(); db && GlassBallInfinity::gamePoint > db->endlessHighestScore) {
-        db->endlessHighestScore = GlassBallInfinity::gamePoint;
-        newHigh = true;
+    if (IsRoutineRunning("EndlessHomeAni")) return;
+    // A run that ended in a game over was recorded then; it is not recorded twice.
+    if (!CreateLevelInfinity::runRecorded) {
+        bool newHigh = false;
+        if (GameDb* db = SavedGame(); db && GlassBallInfinity::gamePoint > db->endlessHighestScore) {
+            db->endlessHighestScore = GlassBallInfinity::gamePoint;
+            newHigh = true;
+        }
+        GlassBallInfinity* ball = GlassBallInfinity::instance;
+        saveEndlessData(newHigh, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
+                        ball ? ball->balloonCount : 0);
+        CreateLevelInfinity::runRecorded = true;
     }
-    GlassBallInfinity* ball = GlassBallInfinity::instance;
-    saveEndlessData(newHigh, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
-                    ball ? ball->balloonCount : 0);
-    StartRoutine(GoHomeAni());
+    StartRoutine("EndlessHomeAni", EndlessHomeAni());
+}
+
+void GameScene::EnterEndless() {
+    SceneStatus = StayInScene::Game;
+    inMap = false;
+    GameOver = true;
+    if (eng::GameObject* board = LevelMenuBoard.Get()) board->SetActive(false);
+    if (eng::GameObject* fade = FadeImage.Get()) fade->SetActive(true);
+    PlayLook::PaintBackground(Tuner::UIColors[0][12]);
+    eng::GameObject* root = CreateEndlessPoint.Get();
+    if (!root) {
+        eng::Log::Error("[GameScene] no endless root (CreateEndlessPoint) in the scene");
+        return;
+    }
+    // Active already (a run left without leaving): a fresh run at once.
+    if (root->activeSelf()) {
+        if (auto* flow = root->GetComponent<CreateLevelInfinity>()) flow->NewRun();
+        return;
+    }
+    root->SetActive(true);
+}
+
+eng::Routine GameScene::EndlessHomeAni() {
+    changing = true;
+    eng::GameObject* white = CreateLevel::instance ? CreateLevel::instance->WhiteImage.Get() : nullptr;
+    if (white) {
+        PlayLook::SetColor(white, Tuner::UIColors[0][12] * eng::Color{1, 1, 1, 0});
+        white->SetActive(true);
+        PlayLook::Fade(white, 1, {.duration = 0.3f, .ease = eng::Ease::InOutSine});
+    }
+    co_await eng::WaitSeconds(0.3f);
+
+    if (CreateLevelInfinity* flow = CreateLevelInfinity::instance) flow->EndRun();
+    if (eng::GameObject* root = CreateEndlessPoint.Get()) root->SetActive(false);
+    isInLevelMode = true;
+    GameOver = true;
+    Tuner::RestoreLevelCupSpeeds();
+    if (eng::GameObject* fade = FadeImage.Get()) fade->SetActive(false);
+    if (eng::GameObject* board = LevelMenuBoard.Get()) board->SetActive(true);
+    SceneStatus = StayInScene::Home;
+    co_await eng::NextFrame();
+
+    if ((white = CreateLevel::instance ? CreateLevel::instance->WhiteImage.Get() : nullptr)) {
+        eng::Handle<eng::GameObject> h(white);
+        PlayLook::Fade(white, 0, {.duration = 0.3f, .ease = eng::Ease::InOutSine, .onComplete = [h] {
+            if (eng::GameObject* w = h.Get()) w->SetActive(false);
+        }});
+    }
+    // The home screen's own opening takes the lock over and releases it.
+    changing = false;
+    if (NoBlurCanvus::instance) NoBlurCanvus::instance->ReturnHome();
+    else eng::Log::Warning("[GameScene] no home screen to return to");
 }
 
 eng::Routine GameScene::GoHomeAni() {

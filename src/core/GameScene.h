@@ -113,6 +113,17 @@ public:
     eng::Routine GoHomeAni();
     void GoHome();
 
+    /// The way into endless mode (docs/endless.md): the home screen's
+    /// EndlessButton, once the home screen has gone, calls it. The map board
+    /// goes, the game view shows the in-level interface, and the endless root
+    /// (CreateEndlessPoint) is activated: its first activation runs the run
+    /// flow's creation and first-frame steps, every later one a fresh run.
+    void EnterEndless();
+    /// The way out: behind a white fade the endless run is taken down, the
+    /// level-mode state and the map board come back, and the home screen
+    /// opens as after start-up.
+    eng::Routine EndlessHomeAni();
+
     /// A revive offer opened over the level: the back key now declines it
     /// instead of opening the options board under it. EndReviveOffer puts the
     /// status back to what it was (Game), unless something else changed it.

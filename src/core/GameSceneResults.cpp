@@ -138,13 +138,16 @@ void GameScene::saveEndlessData(bool ifNewHigh, int combo, int rocket, int ballo
     GameDb::endlessRetrySession e;
     e.score = GlassBallInfinity::gamePoint;
     e.newHigh = ifNewHigh;
-    e.reachCupTop = std::string(FloorKind::EndlessName(GlassBallInfinity::nextCupType));
-    e.reachCupBottom = std::string(FloorKind::EndlessName(GlassBallInfinity::nowCupType));
     PlayerCup* cup = nullptr;
     eng::GameObject* cupObject = nullptr;
     if (GlassBallInfinity* ball = GlassBallInfinity::instance) {
         cupObject = ball->TheCup.Get();
         cup = CupOf(ball->TheCup);
+    }
+    // A run left before its first landing has no cup: nothing that needs one is recorded.
+    if (cup) {
+        e.reachCupTop = std::string(FloorKind::EndlessName(GlassBallInfinity::nextCupType));
+        e.reachCupBottom = std::string(FloorKind::EndlessName(GlassBallInfinity::nowCupType));
     }
     if (cup) {
         e.ifDark = cup->ifDark;

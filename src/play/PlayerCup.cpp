@@ -4,6 +4,8 @@
 #include "play/CreateLevel.h"
 #include "play/Floor.h"
 #include "play/GlassBall.h"
+#include "endless/CreateLevelInfinity.h"
+#include "endless/GlassBallInfinity.h"
 #include "play/PlayDb.h"
 #include "play/PlayLook.h"
 #include "core/GameScene.h"
@@ -106,7 +108,26 @@ Routine PlayerCup::CupFall(bool rightEdge) {
     GlassBall* ball = GlassBall::instance;
     bool carriesBall = ball && ball->inCup && ball->TheCup.Get() == self;
     if (!GameScene::isInLevelMode) {
-        // Endless falls belong to the endless ball; without it the cup sweeps on.
+        // Only the cup that carries the resting endless ball falls.
+        GlassBallInfinity* eb = GlassBallInfinity::instance;
+        if (!eb || !eb->inCup || eb->TheCup.Get() != self) co_return;
+        falling = true;
+        eb->canPunch = false;
+        Tween::Kill(self);
+        Tween::LocalMoveY(self, -10.f, {.duration = 0.7f, .ease = Ease::InSine, .relative = true});
+        Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});
+        co_await WaitSeconds(0.2f);
+        eb = GlassBallInfinity::instance;
+        if (!eb || !eb->inCup || eb->TheCup.Get() != self || eb->once) co_return;
+        if (GlassBallInfinity::extraLife < 1) {
+            Stop = true;
+            GameOverAniEndless();
+            GameScene::GameOver = true;
+        } else {
+            eb->losses += 1;
+            PlayAudio::Sfx(&Audios::TouchFloor);
+            eb->StartRoutine("fallRevive", eb->fallRevive());
+        }
         co_return;
     }
     falling = true;
@@ -153,8 +174,23 @@ void PlayerCup::GameOverAniLevel() {
 }
 
 void PlayerCup::GameOverAniEndless() {
-    // The endless run's end joins with the endless ball.
-    Log::Warning("GameOverAniEndless: endless mode is not in this build");
+    // The cup carrying the endless ball fell with no life left: the run ends
+    // without greying and without a gift-rate change.
+    eng::Device::Vibrate();
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (ball) {
+        if (ball->once) return;
+        ball->once = 1;
+        ball->losses += 1;
+        ball->canPunch = false;
+    }
+    GameDb& db = PlayGameDb();
+    const bool newHigh = GlassBallInfinity::gamePoint > db.endlessHighestScore;
+    if (newHigh) db.endlessHighestScore = GlassBallInfinity::gamePoint;
+    if (GameScene* view = GameScene::instance)
+        view->saveEndlessData(newHigh, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
+                              ball ? ball->balloonCount : 0);
+    if (CreateLevelInfinity::instance) CreateLevelInfinity::instance->RestartLevel();
 }
 
 Routine PlayerCup::RainbowAni() {

@@ -31,6 +31,9 @@ public:
     // ---- Home screen and map navigation -------------------------------------
     /// The pulsing tap-to-start text (its first text in the subtree pulses).
     eng::Handle<eng::GameObject> TapText;
+    /// The endless-mode button under the tap text (docs/endless.md); it comes
+    /// and goes with the tap text.
+    eng::Handle<eng::GameObject> EndlessButton;
     /// The three parts of the title, each authored 13 units above where it rests.
     std::vector<eng::Handle<eng::GameObject>> TitleText;
     /// The home screen's tinted panel over the map.
@@ -46,6 +49,9 @@ public:
     /// World y where TapText rests while shown, and where it leaves to.
     static constexpr float kTapTextRestY = -8.11f;
     static constexpr float kTapTextGoneY = 18;
+    /// World y where EndlessButton rests, under the tap text, and where it leaves to.
+    static constexpr float kEndlessButtonRestY = -9.96f;
+    static constexpr float kEndlessButtonGoneY = 16.5f;
     /// World units between a title part's hidden and resting places.
     static constexpr float kTitleDrop = 13;
     /// Layout units the map interface sits higher on the home screen.
@@ -69,6 +75,15 @@ public:
     void OpenHome();
     eng::Routine CloseHomeAni();
     eng::Routine OpenHomeAni();
+    /// The endless button: the home screen goes as for the map, then the hub
+    /// view enters endless mode (GameScene::EnterEndless).
+    void OpenEndless();
+    eng::Routine OpenEndlessAni();
+    /// Back from an endless run: the home screen opens over the map as after
+    /// start-up (status Home, title, tap text, blur).
+    void ReturnHome();
+    /// The endless button slides away with the tap text and is switched off.
+    void HideEndlessButton();
     /// The home screen's option button.
     void OpenOptionBoard();
 

@@ -12,6 +12,7 @@ void NoBlurCanvusButton::Awake() {
         {"CloseHome", &NoBlurCanvus::CloseHome},       {"OpenHome", &NoBlurCanvus::OpenHome},
         {"MapUp", &NoBlurCanvus::MapUp},               {"MapDown", &NoBlurCanvus::MapDown},
         {"MapToUnlockMap", &NoBlurCanvus::MapToUnlockMap}, {"OpenOptionBoard", &NoBlurCanvus::OpenOptionBoard},
+        {"OpenEndless", &NoBlurCanvus::OpenEndless},
     };
     auto* button = gameObject()->GetComponent<eng::Button>();
     if (!button) {

@@ -105,6 +105,7 @@ Routine NoBlurCanvus::StartAni() {
     };
     drop(0, 0.5f);
     if (GameObject* t = TapText.Get()) Tween::MoveY(t, kTapTextRestY, {.duration = 0.4f, .ease = Ease::OutBack});
+    if (GameObject* e = EndlessButton.Get()) Tween::MoveY(e, kEndlessButtonRestY, {.duration = 0.45f, .ease = Ease::OutBack});
     StopRoutine("TapTextAni");
     StartRoutine("TapTextAni", TapTextAni());
     co_await WaitSeconds(0.05f);
@@ -199,6 +200,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
                                            if (GameObject* o = h.Get()) o->SetActive(false);
                                        }});
     }
+    HideEndlessButton();
     co_await WaitSeconds(0.1f);
     Dimmer::Hide(BlandButton.Get(), &m_homeBlur, {.duration = 0.5f, .ease = Ease::Linear});
     Bland::Lower(&m_homeBlur);
@@ -258,6 +260,11 @@ Routine NoBlurCanvus::OpenHomeAni() {
         Tween::Kill(t);
         Tween::MoveY(t, kTapTextRestY, {.duration = 0.4f, .ease = Ease::OutBack});
     }
+    if (GameObject* e = EndlessButton.Get()) {
+        e->SetActive(true);
+        Tween::Kill(e);
+        Tween::MoveY(e, kEndlessButtonRestY, {.duration = 0.45f, .ease = Ease::OutBack});
+    }
     StopRoutine("TapTextAni");
     StartRoutine("TapTextAni", TapTextAni());
     co_await WaitSeconds(0.05f);
@@ -271,4 +278,63 @@ Routine NoBlurCanvus::OpenHomeAni() {
 void NoBlurCanvus::OpenOptionBoard() {
     if (OptionBoard* board = OptionBoard::instance) board->OpenBoard();
     else Log::Warning("[NoBlurCanvus] no options board in the scene");
+}
+
+// ---- The way into endless mode and back (docs/endless.md) ------------------------
+
+void NoBlurCanvus::HideEndlessButton() {
+    GameObject* e = EndlessButton.Get();
+    if (!e) return;
+    Handle<GameObject> h(e);
+    Tween::Kill(e);
+    Tween::MoveY(e, kEndlessButtonGoneY, {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
+                                              if (GameObject* o = h.Get()) o->SetActive(false);
+                                          }});
+}
+
+void NoBlurCanvus::OpenEndless() {
+    if (GameScene::changing) return;
+    PlayClick();
+    StopRoutine("TapTextAni");
+    if (GameObject* t = TapText.Get()) Tween::Kill(t);
+    if (Text* text = TextOf(TapText)) Tween::Kill(text->gameObject());
+    StartRoutine("OpenEndlessAni", OpenEndlessAni());
+}
+
+Routine NoBlurCanvus::OpenEndlessAni() {
+    GameScene::changing = true;
+    co_await EndOfFrame();
+    for (size_t i = 0; i < TitleText.size() && i < m_titleHiddenY.size(); ++i) {
+        GameObject* t = TitleText[i].Get();
+        if (!t) continue;
+        Handle<GameObject> h(t);
+        Tween::Kill(t);
+        Tween::MoveY(t, m_titleHiddenY[i], {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
+                                                if (GameObject* o = h.Get()) o->SetActive(false);
+                                            }});
+    }
+    if (GameObject* t = TapText.Get()) {
+        Handle<GameObject> h(t);
+        Tween::MoveY(t, kTapTextGoneY, {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
+                                           if (GameObject* o = h.Get()) o->SetActive(false);
+                                       }});
+    }
+    HideEndlessButton();
+    co_await WaitSeconds(0.1f);
+    Dimmer::Hide(BlandButton.Get(), &m_homeBlur, {.duration = 0.3f, .ease = Ease::Linear});
+    Bland::Lower(&m_homeBlur);
+    co_await WaitSeconds(0.3f);
+    if (GameObject* b = BlandButton.Get(); b && !Dimmer::HeldOn(b)) b->SetActive(false);
+    if (Text* text = TextOf(TapText)) text->color = {1, 1, 1, 0};
+    GameScene::changing = false;
+    if (GameScene* view = GameScene::instance) view->EnterEndless();
+}
+
+void NoBlurCanvus::ReturnHome() {
+    Log::Info("[NoBlurCanvus] ReturnHome");
+    if (GameScene* view = GameScene::instance) view->SceneStatus = GameScene::StayInScene::Home;
+    GameScene::inMap = false;
+    LeftRightButtonOut();
+    StopRoutine("OpenHomeAni");
+    StartRoutine("OpenHomeAni", OpenHomeAni());
 }

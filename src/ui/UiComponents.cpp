@@ -24,6 +24,7 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
         f.Ref("NoReviveButton", c.NoReviveButton);
         f.Ref("BlandBoard", c.BlandBoard);
         f.Ref("TapText", c.TapText);
+        f.Ref("EndlessButton", c.EndlessButton);
         f.Ref("TitleText", c.TitleText);
         f.Ref("BlandButton", c.BlandButton);
         f.Ref("LeftRightButton", c.LeftRightButton);

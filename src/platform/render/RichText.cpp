@@ -29,6 +29,12 @@ constexpr std::array<NamedColor, 23> kNamed{{
     {"teal", "008080"},     {"white", "FFFFFF"}, {"yellow", "FFFF00"},
 }};
 
+std::string_view Trim(std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+}
+
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
     return v;
@@ -39,8 +45,9 @@ std::optional<OpenTag> ParseOpen(std::string_view body) {
     if (body == "b") return OpenTag{.kind = TagKind::Bold};
     const auto eq = body.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    const std::string_view name = body.substr(0, eq);
-    const std::string_view value = Unquote(body.substr(eq + 1));
+    const std::string_view name = Trim(body.substr(0, eq));
+    // Spaces around the value are allowed, as in the endless game-over text "<size= 420>".
+    const std::string_view value = Unquote(Trim(body.substr(eq + 1)));
     if (name == "size") {
         float size = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), size);

@@ -30,6 +30,8 @@ TEST(RichText, ParseTable) {
         {"a <b>bold</b> word", "['a '][b 'bold'][' word']"},
         {"<size=48>big</size>", "[size=48 'big']"},
         {"<size=12.5>x</size>", "[size=12.5 'x']"},
+        // a space after '=' is allowed (the endless game-over score, "<size= 420>57</size>")
+        {"<size= 420>57</size>", "[size=420 '57']"},
         {"<color=#FF8000>o</color>", "[color=#FF8000FF 'o']"},
         {"<color=#FF800080>o</color>", "[color=#FF800080 'o']"},
         {"<color=red>r</color>", "[color=#FF0000FF 'r']"},

@@ -1,0 +1,69 @@
+#include "endless/DestroyPointInfinity.h"
+
+#include "endless/BuildInfinity.h"
+#include "play/FloorData.h"
+#include "play/PlayerCup.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+using namespace eng;
+
+void DestroyPointInfinity::Update() {
+    Physics* physics = Physics::Of(gameObject()->world());
+    auto* self = gameObject()->GetComponent<Collider2D>();
+    if (!physics || !self || !self->IsSimulated()) return;
+    std::vector<Handle<Collider2D>> now;
+    for (Collider2D* c : physics->OverlapCollider(*self, true)) {
+        Handle<Collider2D> h(c);
+        now.push_back(h);
+        if (std::find(m_inside.begin(), m_inside.end(), h) == m_inside.end()) CleanUp(c);
+    }
+    m_inside = std::move(now);
+    std::erase_if(m_taken, [](const Handle<GameObject>& h) { return !h; });
+}
+
+void DestroyPointInfinity::OnTriggerEnter2D(const Collider2DRef& other) {
+    Collider2D* c = other.collider();
+    if (!c) return;
+    Handle<Collider2D> h(c);
+    if (std::find(m_inside.begin(), m_inside.end(), h) != m_inside.end()) return;
+    m_inside.push_back(h);
+    CleanUp(c);
+}
+
+void DestroyPointInfinity::CleanUp(Collider2D* other) {
+    GameObject* o = other ? other->gameObject() : nullptr;
+    if (!o) return;
+    World& w = *o->world();
+    if (o->tag == "Floor") {
+        auto* fd = o->GetComponentInParent<FloorData>();
+        GameObject* floor = fd ? fd->gameObject() : o->Parent();
+        if (!floor) return;
+        Handle<GameObject> fh(floor);
+        if (std::find(m_taken.begin(), m_taken.end(), fh) != m_taken.end()) return;
+        m_taken.push_back(fh);
+        if (BuildInfinity* b = BuildInfinity::instance; b && fd && fd->Cup) {
+            auto it = std::find(b->cupList.begin(), b->cupList.end(), fd->Cup);
+            if (it != b->cupList.end()) b->cupList.erase(it);
+        }
+        if (fd) {
+            // CupRocket and CupSpring name the copied gift's root.
+            if (PlayerCup* cup = fd->Cup ? fd->Cup->GetComponent<PlayerCup>() : nullptr)
+                for (GameObject* gift : {cup->CupRocket.Get(), cup->CupSpring.Get()})
+                    if (gift) w.Destroy(gift);
+            if (GameObject* curtain = fd->SpecialObj.Get()) {
+                bool inside = false;
+                for (GameObject* p = curtain; p && !inside; p = p->Parent()) inside = p == floor;
+                if (!inside) w.Destroy(curtain);
+            }
+        }
+        w.Destroy(floor);
+        floorsRemoved += 1;
+    } else if (o->tag == "Rocket" || o->tag == "Spring") {
+        if (GameObject* p = o->Parent()) w.Destroy(p);
+    } else if (o->tag == "BlockItem") {
+        w.Destroy(o);
+    }
+}

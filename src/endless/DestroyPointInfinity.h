@@ -1,0 +1,36 @@
+#pragma once
+// The endless clean-up trigger below the visible tower. A floor
+// that reaches it is removed whole: its own cup leaves the generator's
+// cupList (found by the floor's record, not "the first entry"), and the
+// floor, its curtain (re-parented to the world by the generator) and the
+// gifts linked to its cup are destroyed. The slab and its side pieces are
+// all tagged "Floor": a floor counts once however many of its colliders
+// arrive. An empty list, or a cup already gone from it, changes nothing in
+// the list. Gifts ("Rocket", "Spring") and block items that arrive on their
+// own are destroyed as they come.
+//
+// Floors and the trigger never move by physics, so Box2D reports no contact
+// between them: the trigger tests its own overlap after each physics step
+// (as the level's DestroyPoint does).
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsListener.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+#include <vector>
+
+class DestroyPointInfinity final : public eng::Behaviour, public eng::PhysicsListener {
+public:
+    void Update() override;
+    void OnTriggerEnter2D(const eng::Collider2DRef& other) override;
+
+    /// The clean-up for one collider by its tag.
+    void CleanUp(eng::Collider2D* other);
+    /// Floors removed by this trigger.
+    int floorsRemoved = 0;
+
+private:
+    std::vector<eng::Handle<eng::Collider2D>> m_inside;
+    /// Floors already taken, until their destruction is applied.
+    std::vector<eng::Handle<eng::GameObject>> m_taken;
+};
