@@ -9,6 +9,7 @@
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
+#include "endless/EndlessBot.h"
 #include "endless/EndlessComponents.h"
 #include "endless/GlassBallInfinity.h"
 #include "play/FloorData.h"
@@ -107,6 +108,7 @@ eng::GameHooks MakeGameHooks() {
             eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
             bot->SetPersistent(true);
             bot->AddComponent<AutoPlayer>();
+            if (app->options().autoplayEndless) EndlessBot::Register();
         }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };
