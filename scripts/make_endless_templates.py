@@ -38,9 +38,24 @@ def find(obj, name):
     return None
 
 
+# Floors whose cup carries a floating combo star just above its rim: a ball
+# falling into the cup takes it.
+STAR_KINDS = {'Basic', 'FastWheel', 'Tilt'}
+
+
+def combo_star():
+    return {'name': 'StarHolder', 'pos': [0, 2.9], 'children': [
+        {'name': 'ComboStar', 'tag': 'ComboStar',
+         'components': [mp.sprite('play/star', [0.7, 0.7], color='#FFF16E', order=8),
+                        {'type': 'CircleCollider2D', 'radius': 0.35, 'isTrigger': True},
+                        {'type': 'ComboStar'}]}]}
+
+
 def endless_floor(kind, doc):
     root = doc['objects'][0]
     root['name'] = 'EndlessFloor' + kind
+    if kind in STAR_KINDS:
+        find(root, 'Cup')['children'].append(combo_star())
     slab = find(root, 'Slab')
     tint(find(slab, 'Image'), 'palette:0:15', 'palette:0:16')
     for group in ('LeftFallFloorGroup', 'RightFallFloorGroup'):

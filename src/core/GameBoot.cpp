@@ -9,7 +9,6 @@
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
-#include "endless/EndlessBot.h"
 #include "endless/EndlessComponents.h"
 #include "endless/GlassBallInfinity.h"
 #include "play/FloorData.h"
@@ -107,8 +106,7 @@ eng::GameHooks MakeGameHooks() {
         if (app->options().autoplay) {
             eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
             bot->SetPersistent(true);
-            bot->AddComponent<AutoPlayer>();
-            if (app->options().autoplayEndless) EndlessBot::Register();
+            bot->AddComponent<AutoPlayer>()->endless = app->options().autoplayMode == "endless";
         }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };

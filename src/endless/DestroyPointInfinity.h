@@ -11,7 +11,8 @@
 //
 // Floors and the trigger never move by physics, so Box2D reports no contact
 // between them: the trigger tests its own overlap after each physics step
-// (as the level's DestroyPoint does).
+// (as the level's DestroyPoint does), and takes floors that a fast scroll
+// carried past it between two frames.
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsListener.h"
 #include "platform/scene/Component.h"
@@ -30,6 +31,9 @@ public:
     int floorsRemoved = 0;
 
 private:
+    /// Floors the scroll carried wholly past the trigger between two frames.
+    void CleanUpPassed(const eng::Collider2D& self);
+
     std::vector<eng::Handle<eng::Collider2D>> m_inside;
     /// Floors already taken, until their destruction is applied.
     std::vector<eng::Handle<eng::GameObject>> m_taken;

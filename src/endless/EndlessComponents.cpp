@@ -1,6 +1,7 @@
 #include "endless/EndlessComponents.h"
 
 #include "endless/BuildInfinity.h"
+#include "endless/ComboStar.h"
 #include "endless/CreateLevelInfinity.h"
 #include "endless/CreateLevelInfinityButton.h"
 #include "endless/CupColorInfinity.h"
@@ -41,6 +42,7 @@ void RegisterEndlessComponents(ComponentRegistry& registry) {
         f.Read("Spring", c.Spring);
     });
     registry.Register<CupColorInfinity>("CupColorInfinity");
+    registry.Register<ComboStar>("ComboStar");
     registry.Register<DestroyPointInfinity>("DestroyPointInfinity");
     registry.Register<GlassBallInfinity>("GlassBallInfinity", [](GlassBallInfinity& c, FieldReader& f) {
         f.Ref("EffectBar", c.EffectBar);

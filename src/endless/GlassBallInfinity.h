@@ -72,6 +72,8 @@ public:
     int once = 0;
     /// Floor touches and cup falls handled (each starts one revive or the game over).
     int losses = 0;
+    /// A revive runs: further floor contacts of the same loss are ignored.
+    bool reviving = false;
 
     void Awake() override;
     void Start() override;
@@ -101,8 +103,13 @@ public:
     eng::Routine revive();
     eng::Routine fallRevive();
     eng::Routine GameOverAni2();
-    /// The boss-area death count of the first step of both revives.
+    /// A death in a boss area: counted for the pattern of the ball's cup, or
+    /// of the cup above when only that one lies in an area; none without a cup.
     void CountBossDeath();
+    /// The next run's gift factor after a game over: 0.7 - 0.02 per record
+    /// (the new one included) after a new best, 0.3 from 20 records on;
+    /// otherwise 0.05 more while below 0.7.
+    static float NextGiftRate(float rate, bool newBest, int records);
 
     // ---- Rides (GlassBallInfinityRides.cpp) ---------------------------------------
     /// A "Spring" or "Rocket" trigger: the ride's entry with the gift's object.

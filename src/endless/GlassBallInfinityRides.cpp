@@ -288,6 +288,9 @@ Routine GlassBallInfinity::RocketAni(Handle<GameObject> TargetRocket) {
         co_return;
     }
     rocket->StartRoutine("RocketAni", rocket->RocketAni());
+    // The rocket leaves the world with the ball: the clean-up of its floor,
+    // which the world move takes below the screen, must not take it along.
+    if (auto* pc = rocket->TheCup ? rocket->TheCup->GetComponent<PlayerCup>() : nullptr) pc->CupRocket.Reset();
     GameObject* world = self->Parent();
     Handle<GameObject> worldH(world);
     if (GameObject* above = world ? world->Parent() : nullptr) {

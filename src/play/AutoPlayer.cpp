@@ -8,6 +8,10 @@
 #include "play/PlayDb.h"
 #include "play/PlayerCup.h"
 #include "core/GameScene.h"
+#include "endless/BuildInfinity.h"
+#include "endless/CreateLevelInfinity.h"
+#include "endless/GlassBallInfinity.h"
+#include "ui/NoBlurCanvus.h"
 #include "play/WindZoneScript.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -171,9 +175,54 @@ bool AutoPlayer::TapOn(const GameObject& target) {
     return true;
 }
 
+bool AutoPlayer::EndlessStep() {
+    GameScene* view = GameScene::instance;
+    if (!view) return false;
+    // Home: the endless button, once the home screen has settled.
+    if (view->SceneStatus == GameScene::StayInScene::Home) {
+        if (GameScene::changing) return true;
+        NoBlurCanvus* canvas = NoBlurCanvus::instance;
+        if (canvas && canvas->EndlessButton) TapOn(*canvas->EndlessButton);
+        return true;
+    }
+    CreateLevelInfinity* flow = CreateLevelInfinity::instance;
+    if (!flow || !CreateLevelInfinity::CurrentLevel || GameScene::isInLevelMode) return false;
+    // The game-over screen: its result button starts the next run.
+    if (GameObject* result = flow->ResultButton.Get(); result && result->activeInHierarchy()) {
+        if (TapOn(*result)) endlessRuns += 1;
+        return true;
+    }
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return true;
+    std::vector<Wind> winds;
+    if (BuildInfinity* b = BuildInfinity::instance)
+        for (const auto& zone : b->TheWindZone) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
+    // A player who finds no good moment shoots anyway after a while: a glass
+    // that has stopped sweeping must not hold the run for ever.
+    if (ball->TheCup != m_restCup) {
+        m_restCup = ball->TheCup;
+        m_restSince = Time::time();
+    } else if (!TapInFlight() && Time::time() - m_restSince > kImpatientSeconds) {
+        if (GameObject* area = CreateLevel::ShootArea(); area && TapOn(*area)) taps += 1;
+        m_restSince = Time::time();
+    }
+    return true;
+}
+
+void AutoPlayer::AddWind(GameObject* zone, std::vector<Wind>& winds) {
+    WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
+    if (!wz) return;
+    auto* box = wz->gameObject()->GetComponent<BoxCollider2D>();
+    if (!box) return;
+    Vec3 p = wz->transform().position();
+    winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
+}
+
 void AutoPlayer::Update() {
     // One tap at a time: the last one's frames run before anything else is done.
     if (TapInFlight()) return;
+    if (endless && EndlessStep()) return;
     for (auto& [name, step] : ScreenSteps())
         if (step(*this)) return;
     CreateLevel* flow = CreateLevel::instance;
@@ -185,27 +234,19 @@ void AutoPlayer::Update() {
     }
     GlassBall* ball = GlassBall::instance;
     if (!ball || !ball->inCup || !ball->canPunch || GameScene::GameOver || GameScene::changing) return;
-    GameObject* launch = ball->TheCup.Get();
-    auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
-    // The builder's list of zones, not a walk of the whole level each frame.
     std::vector<Wind> winds;
+    // The builder's list of zones, not a walk of the whole level each frame.
     if (flow->CurrentLevel && BuildFloors::instance)
-        for (const auto& zone : BuildFloors::instance->windZoneList) SeeWind(zone.Get(), winds);
-    AimAndShoot(ball->transform().position(), launch, fd ? fd->nextCup.Get() : nullptr, winds);
+        for (const auto& zone : BuildFloors::instance->windZoneList) AddWind(zone.Get(), winds);
+    TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
 }
 
-void AutoPlayer::SeeWind(const GameObject* zone, std::vector<Wind>& winds) {
-    WindZoneScript* wz = zone && zone->activeInHierarchy() ? zone->GetComponentInChildren<WindZoneScript>() : nullptr;
-    auto* box = wz ? wz->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
-    if (!box) return;
-    Vec3 p = wz->transform().position();
-    winds.push_back({{p.x + box->offset().x, p.y + box->offset().y}, box->size(), wz->toLeft});
-}
-
-bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, const std::vector<Wind>& winds) {
+void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const std::vector<Wind>& winds) {
+    auto* fd = launch && launch->Parent() ? launch->Parent()->GetComponent<FloorData>() : nullptr;
+    GameObject* target = fd ? fd->nextCup.Get() : nullptr;
     auto* lc = launch ? launch->GetComponent<PlayerCup>() : nullptr;
     auto* tc = target ? target->GetComponent<PlayerCup>() : nullptr;
-    if (!lc || !tc) return false;
+    if (!lc || !tc) return;
     if (launch != m_launch.Get() || target != m_target.Get()) {
         m_launch = Handle<GameObject>(launch);
         m_target = Handle<GameObject>(target);
@@ -216,7 +257,7 @@ bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, co
     Track(m_launchHist, now, launch->transform.position().x, 6);
     // Half a second of the next glass: enough to read its swing.
     Track(m_targetHist, now, target->transform.position().x, 30);
-    if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return false;
+    if (m_launchHist.size() < 3 || m_targetHist.size() < 3) return;
 
     float lv, la, tv, ta;
     Motion(m_launchHist, lv, la);
@@ -225,12 +266,13 @@ bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, co
     bool leansLeft = launch->transform.localRotation > 0;
     // A glass still turning gives no clean shot: wait until it has settled.
     const float lean = std::fabs(launch->transform.localRotation);
-    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return false;
+    if (std::fabs(lean - (lc->ifTilt ? Tuner::tileAngle : 0.f)) > 0.5f) return;
     GlassBall::Launch l = GlassBall::LaunchFor(lc->ifHigh, lc->ifNarrow, lc->ifTilt, leansLeft);
 
     Shot s;
     float d = kLaunchDelay;
     // The ball as it sits, carried on by its glass until it leaves.
+    const Vec3 at = ballObj.transform.position();
     s.launchX = at.x + lv * d;
     s.launchY = at.y;
     s.vx = l.vx;
@@ -257,12 +299,12 @@ bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, co
     s.fieldHalf = Tuner::screenAspect / 200;
     s.winds = winds;
     Outcome o = Predict(s);
-    if (!o.reaches) return false;
+    if (!o.reaches) return;
     // Inside the glass with room to spare, at the best moment of the pass:
     // now, unless a shot one frame later would land closer.
     float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    if (err > inner) return false;
+    if (err > inner) return;
     const float frame = 1.f / 60.f;
     Shot later = s;
     later.launchX += lv * frame + 0.5f * la * frame * frame;
@@ -270,10 +312,8 @@ bool AutoPlayer::AimAndShoot(Vec3 at, GameObject* launch, GameObject* target, co
     later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
     later.targetAX += 0;
     Outcome o2 = Predict(later);
-    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return false;
+    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     // The shot: a tap on the shoot area, as a player's. Nothing when it is covered.
     GameObject* area = CreateLevel::ShootArea();
-    if (!area || !TapOn(*area)) return false;
-    taps += 1;
-    return true;
+    if (area && TapOn(*area)) taps += 1;
 }

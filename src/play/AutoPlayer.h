@@ -56,6 +56,12 @@ public:
     /// Shots taken, levels won and tries lost since the bot started.
     int taps = 0;
     int wins = 0;
+    /// Plays endless runs (--autoplay endless): in by the home screen's
+    /// endless button, and after each game over the result button starts the
+    /// next run.
+    bool endless = false;
+    /// Endless runs started again by the result button.
+    int endlessRuns = 0;
     /// Share of the sideways speed a wall gives back.
     static constexpr float kWallBounce = 0.25f;
     /// Seconds from the bot's decision to the ball leaving the glass: the
@@ -82,13 +88,6 @@ public:
     /// An earlier tap's press or release is still to be seen (two frames).
     static bool TapInFlight();
 
-    /// Watches the glass the ball (at `ballAt`, world units) rests in and the
-    /// next one, and taps the shoot area when a shot now lands in the next
-    /// glass; true when it tapped. Either ball's shot follows the same rule.
-    bool AimAndShoot(eng::Vec3 ballAt, eng::GameObject* launch, eng::GameObject* target, const std::vector<Wind>& winds);
-    /// Adds the wind zone `zone` as seen, when it is on.
-    static void SeeWind(const eng::GameObject* zone, std::vector<Wind>& winds);
-
 private:
     struct Sample {
         double t;
@@ -98,11 +97,20 @@ private:
     static bool Rims(const eng::GameObject& cup, std::vector<Rim>& rims, float& top, float& innerHalf);
     /// Adds a sample (once per time) and keeps the newest `keep`.
     static void Track(std::deque<Sample>& h, double t, float x, size_t keep);
+    static void AddWind(eng::GameObject* zone, std::vector<Wind>& winds);
+    /// The endless run as the bot plays it; true when it took the frame.
+    bool EndlessStep();
+    /// Shoots from the glass `launch` when the prediction lands the ball in the next one.
+    void TryShot(const eng::GameObject& ball, eng::GameObject* launch, const std::vector<Wind>& winds);
     static void Motion(const std::deque<Sample>& h, float& v, float& a);
     /// The swing rate of a sweep seen in the history (a = -w^2 x); 0 when it shows none.
     static float SwingRate(const std::deque<Sample>& h);
 
     eng::Handle<eng::GameObject> m_target, m_launch;
+    /// The endless ball's glass and since when it rests there without a shot.
+    eng::Handle<eng::GameObject> m_restCup;
+    double m_restSince = 0;
+    static constexpr double kImpatientSeconds = 6;
     std::deque<Sample> m_targetHist, m_launchHist;
     int m_lastLevel = -1;
 };

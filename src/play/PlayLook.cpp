@@ -25,6 +25,11 @@ void SetRgb(eng::GameObject* o, eng::Color c) {
     if (eng::Color* p = ColorOf(o)) *p = eng::Color{c.r, c.g, c.b, p->a};
 }
 
+eng::Color Colour(eng::GameObject* o) {
+    eng::Color* p = ColorOf(o);
+    return p ? *p : eng::Color::White();
+}
+
 float Alpha(eng::GameObject* o) {
     eng::Color* p = ColorOf(o);
     return p ? p->a : 0.f;

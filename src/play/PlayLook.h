@@ -16,6 +16,8 @@ void SetColor(eng::GameObject* o, eng::Color c);
 /// Keeps the alpha, replaces red, green and blue.
 void SetRgb(eng::GameObject* o, eng::Color c);
 float Alpha(eng::GameObject* o);
+/// The picture's colour; white for an object without one.
+eng::Color Colour(eng::GameObject* o);
 void SetAlpha(eng::GameObject* o, float a);
 /// Tweens the picture's alpha; owned by the object.
 eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def);

@@ -118,7 +118,7 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});
         co_await WaitSeconds(0.2f);
         eb = GlassBallInfinity::instance;
-        if (!eb || !eb->inCup || eb->TheCup.Get() != self || eb->once) co_return;
+        if (!eb || !eb->inCup || eb->TheCup.Get() != self || eb->once || eb->reviving) co_return;
         if (GlassBallInfinity::extraLife < 1) {
             Stop = true;
             GameOverAniEndless();

@@ -95,12 +95,14 @@ TEST(EndlessProcess, RunByTapsGameOverResultButtonAndMenuHome) {
     EXPECT_EQ(db["endlessRetrySessionList"][0]["score"], score);
     EXPECT_EQ(db["endlessRetrySessionList"][0]["newHigh"], true);
     EXPECT_EQ(db["levelList"][0]["enterLevelAppTime"], 0) << "an endless run does not write level 1's entry";
+    EXPECT_NEAR(db["endlessGiftRate"].get<float>(), 0.68f, 1e-5) << "a new best with one record";
 
     auto home = Load(dir / "home.json");
     const auto& db2 = home["records"]["GameDb"];
     ASSERT_EQ(db2["endlessRetrySessionList"].size(), 2u) << "the second run, left by the menu button, is recorded once";
     EXPECT_EQ(db2["endlessRetrySessionList"][1]["score"], 0);
     EXPECT_EQ(db2["endlessHighestScore"], score) << "the best is stored";
+    EXPECT_NEAR(db2["endlessGiftRate"].get<float>(), 0.68f, 1e-5) << "leaving does not change the gift rate";
     EXPECT_FALSE(home["objects"].contains("/CreateEndlessPoint/InfinityLevel")) << "the run is taken down";
     Keep(dir / "floor1.png", "endless_floor1.png");
     Keep(dir / "gameover.png", "endless_game_over.png");

@@ -185,11 +185,13 @@ TEST(GlassBallInfinityRides, PicturesInFlight) {
         GiftKind kind;
         const char* file;
         float seconds;  ///< into the ride
-        eng::Vec2 at;   ///< from the rocket's foot, or from the ice cube, world units
+        /// From the rocket's foot, or from the ice cube, world units; a
+        /// floating combo star may cover one of them.
+        eng::Vec2 at[2];
         eng::Color color;
     } rows[] = {
-        {GiftKind::Rocket, "ride_rocket.png", 1.85f, {-0.15f, 0.4f}, Tuner::UIColors[0][13]},
-        {GiftKind::Spring, "ride_balloon.png", 1.6f, {-0.15f, 1.6f}, Tuner::UIColors[7][0]},
+        {GiftKind::Rocket, "ride_rocket.png", 1.85f, {{-0.15f, 0.4f}, {-0.2f, 1.0f}}, Tuner::UIColors[0][13]},
+        {GiftKind::Spring, "ride_balloon.png", 1.6f, {{-0.15f, 1.6f}, {-0.25f, 1.45f}}, Tuner::UIColors[7][0]},
     };
     for (const Row& row : rows) {
         RideFixture f(row.kind, false);
@@ -199,9 +201,15 @@ TEST(GlassBallInfinityRides, PicturesInFlight) {
         const std::string png = Keep(f.game, row.file);
         const eng::PixelImage picture = eng::PixelImage::LoadPng(png);
         const float perUnit = static_cast<float>(picture.Height()) / 22.72f;
-        const int px = static_cast<int>(picture.Width() / 2 + (base.x + row.at.x) * perUnit);
-        const int py = static_cast<int>(picture.Height() / 2 - (base.y + row.at.y) * perUnit);
-        EXPECT_TRUE(eng::test::Near(picture.At(px, py), row.color, 8.f / 255))
-            << row.file << " at " << px << "," << py << ": " << picture.At(px, py).ToHex();
+        std::string seen;
+        bool found = false;
+        for (eng::Vec2 at : row.at) {
+            const int px = static_cast<int>(picture.Width() / 2 + (base.x + at.x) * perUnit);
+            const int py = static_cast<int>(picture.Height() / 2 - (base.y + at.y) * perUnit);
+            found = found || eng::test::Near(picture.At(px, py), row.color, 8.f / 255);
+            seen += " " + std::to_string(px) + "," + std::to_string(py) + " " + picture.At(px, py).ToHex();
+        }
+        EXPECT_TRUE(found)
+            << row.file << ":" << seen;
     }
 }

@@ -222,3 +222,24 @@ TEST(AutoPlayerPredict, ASweepIsReadAsASwing) {
     s.targetVX = -1;
     EXPECT_NEAR(AutoPlayer::GlassAt(s, 1), 3, 1e-4);
 }
+
+// --autoplay endless: in by the home screen's endless button, shots through
+// the shoot area, and after a game over the result button starts the next
+// run. With this seed the first run ends at floor 131.
+TEST(AutoPlayerEndless, PlaysRunAfterRunThroughInput) {
+    eng::test::TempDir data;
+    eng::test::GameHarness game(data.Path(), {"--autoplay", "endless", "--seed", "4"});
+    eng::GameObject* o = game.world().Find("/AutoPlayer");
+    ASSERT_NE(o, nullptr);
+    AutoPlayer* bot = o->GetComponent<AutoPlayer>();
+    ASSERT_TRUE(bot && bot->endless);
+    game.Seconds(60);
+    EXPECT_EQ(game.Value("GameScene.SceneStatus"), "Game");
+    EXPECT_EQ(game.Value("GameScene.isInLevelMode"), false);
+    EXPECT_GT(game.Value("Endless.gamePoint").get<int>(), 20) << "the bot climbs";
+    game.Seconds(600);
+    EXPECT_GE(bot->endlessRuns, 1) << "a game over, then the result button";
+    EXPECT_GE(game.Value("Endless.runs").get<int>(), 2);
+    EXPECT_GE(game.Value("records.GameDb.endlessRetrySessionList").size(), 1u);
+    EXPECT_LE(game.Value("Endless.floorsAlive").get<int>(), 8) << "floors below the screen are cleaned up";
+}

@@ -49,10 +49,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (a == "--dev-server") o.devServer = true;
         else if (a == "--autoplay") {
             o.autoplay = true;
-            if (i + 1 < args.size() && args[i + 1] == "endless") {
-                o.autoplayEndless = true;
-                ++i;
-            }
+            // An optional mode word: "endless" plays endless runs.
+            if (i + 1 < args.size() && args[i + 1] == "endless") o.autoplayMode = args[++i];
         }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }

@@ -23,7 +23,7 @@ struct AppOptions {
     bool devServer = false;       ///< serve the game's servers in-process on the loopback (the game starts it)
     std::string scene;            ///< start on this scene instead of the first (test tooling)
     bool autoplay = false;        ///< a bot plays the game (test tooling for soak runs and demos)
-    bool autoplayEndless = false; ///< --autoplay endless: the bot plays endless runs, run after run
+    std::string autoplayMode;     ///< what the bot plays: "" the levels, "endless" endless runs
     bool help = false;            ///< --help or -h: print the usage and exit 0
 
     /// The default window: the largest of the portrait 450x975 shape that

@@ -60,7 +60,7 @@ TEST(AppOptions, AutoplayTakesAnOptionalMode) {
         auto o = AppOptions::Parse(row.args, error);
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->autoplay, row.autoplay) << row.args.size();
-        EXPECT_EQ(o->autoplayEndless, row.endless) << row.args.size();
+        EXPECT_EQ(o->autoplayMode == "endless", row.endless) << row.args.size();
     }
     std::string error;
     EXPECT_FALSE(AppOptions::Parse({"--autoplay", "levels"}, error)) << "an unknown word stays an unknown argument";

@@ -1,0 +1,72 @@
+// Pictures of endless effects as a player sees them: the combo ring filling
+// with its text over the ball, "LIFE+1" with three hearts, and a revive with
+// a life under way. Kept in TAMBLO_KEEP_SHOTS when it is set.
+#include "core/GameScene.h"
+#include "endless/GlassBallInfinity.h"
+#include "platform/render/PixelImage.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+using eng::test::GameHarness;
+
+std::filesystem::path Shot(GameHarness& game, const char* name) {
+    auto png = game.DataDir() / name;
+    EXPECT_TRUE(game.app().Screenshot(png.string()));
+    if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return png;
+}
+GlassBallInfinity* Enter(GameHarness& game) {
+    game.Seconds(3);
+    EXPECT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
+    game.Seconds(2.5f);
+    return GlassBallInfinity::instance;
+}
+/// The picture's pixel at a point of the reference canvas (y up, centre 0).
+eng::Color PixelAt(const eng::PixelImage& p, eng::Vec2 canvas) {
+    const float s = static_cast<float>(p.Height()) / 2272.f;
+    return p.At(static_cast<int>(p.Width() / 2 + canvas.x * s), static_cast<int>(p.Height() / 2 - canvas.y * s));
+}
+// The small hearts, 70 units apart under the score line.
+eng::Vec2 Heart(int i) { return {-70.f + 70.f * i, 790}; }
+} // namespace
+
+TEST(EndlessShot, ComboRingFillingAndLifeWithThreeHearts) {
+    GameHarness game;
+    GlassBallInfinity* ball = Enter(game);
+    ASSERT_NE(ball, nullptr);
+    GlassBallInfinity::keepCombo = true;
+    for (int k = 0; k < 6; ++k) ball->ComboStep(true);
+    game.Seconds(0.4f);
+    const auto ring = eng::PixelImage::LoadPng(Shot(game, "endless_combo_ring.png").string());
+    for (int i = 0; i < 3; ++i) EXPECT_LT(PixelAt(ring, Heart(i)).r, 0.2f) << "heart " << i << " black: no life yet";
+
+    for (int k = 0; k < 30; ++k) ball->ComboStep(true);
+    game.Seconds(0.5f);
+    EXPECT_EQ(GlassBallInfinity::extraLife, 3);
+    const auto lives = eng::PixelImage::LoadPng(Shot(game, "endless_life_three_hearts.png").string());
+    for (int i = 0; i < 3; ++i) EXPECT_GT(PixelAt(lives, Heart(i)).r, 0.9f) << "heart " << i << " white: a life held";
+}
+
+TEST(EndlessShot, ReviveWithALife) {
+    GameHarness game{{}, {"--seed", "5"}};
+    game.Seconds(3);
+    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
+    game.Seconds(2.2f);
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    ASSERT_NE(ball, nullptr);
+    GlassBallInfinity::keepCombo = true;
+    for (int k = 0; k < 12; ++k) ball->ComboStep(true);
+    game.Tap({0, 0}); // this shot misses floor 1
+    for (int f = 0; f < 600 && !ball->reviving; ++f) game.Frames(1);
+    ASSERT_TRUE(ball->reviving);
+    game.Seconds(0.5f);
+    const auto p = eng::PixelImage::LoadPng(Shot(game, "endless_revive.png").string());
+    EXPECT_LT(PixelAt(p, Heart(0)).r, 0.2f) << "the life is spent";
+}
