@@ -152,12 +152,7 @@ def infinity_level():
 
 
 def write(rel, doc):
-    import json
-    path = os.path.join(OUT, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(doc, f, indent=1)
-        f.write('\n')
+    mp.write(rel, doc, OUT)
 
 
 def main():

@@ -122,8 +122,8 @@ def curtain_extra(children, fd):
     fd['SpecialObj'] = '~/Curtain'
 
 
-def write(rel, doc):
-    path = os.path.join(OUT, rel + '.json')
+def write(rel, doc, out=OUT):
+    path = os.path.join(out, rel + '.json')
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
         json.dump(doc, f, indent=1)

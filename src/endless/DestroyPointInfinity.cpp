@@ -12,16 +12,9 @@
 using namespace eng;
 
 void DestroyPointInfinity::Update() {
-    Physics* physics = Physics::Of(gameObject()->world());
     auto* self = gameObject()->GetComponent<Collider2D>();
-    if (!physics || !self || !self->IsSimulated()) return;
-    std::vector<Handle<Collider2D>> now;
-    for (Collider2D* c : physics->OverlapCollider(*self, true)) {
-        Handle<Collider2D> h(c);
-        now.push_back(h);
-        if (std::find(m_inside.begin(), m_inside.end(), h) == m_inside.end()) CleanUp(c);
-    }
-    m_inside = std::move(now);
+    if (!self) return;
+    m_watch.Step(*self, [this](Collider2D* c) { CleanUp(c); });
     std::erase_if(m_taken, [](const Handle<GameObject>& h) { return !h; });
     CleanUpPassed(*self);
 }
@@ -46,12 +39,7 @@ void DestroyPointInfinity::CleanUpPassed(const Collider2D& self) {
 }
 
 void DestroyPointInfinity::OnTriggerEnter2D(const Collider2DRef& other) {
-    Collider2D* c = other.collider();
-    if (!c) return;
-    Handle<Collider2D> h(c);
-    if (std::find(m_inside.begin(), m_inside.end(), h) != m_inside.end()) return;
-    m_inside.push_back(h);
-    CleanUp(c);
+    if (m_watch.Enter(other.collider())) CleanUp(other.collider());
 }
 
 void DestroyPointInfinity::CleanUp(Collider2D* other) {

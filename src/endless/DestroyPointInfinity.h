@@ -9,14 +9,14 @@
 // the list. Gifts ("Rocket", "Spring") and block items that arrive on their
 // own are destroyed as they come.
 //
-// Floors and the trigger never move by physics, so Box2D reports no contact
-// between them: the trigger tests its own overlap after each physics step
-// (as the level's DestroyPoint does), and takes floors that a fast scroll
-// carried past it between two frames.
+// Floors reach it by the world scroll, not by physics: OverlapWatch sees them,
+// and floors that a fast scroll (a ride's) carried past it between two
+// frames are taken too.
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "play/OverlapWatch.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ private:
     /// Floors the scroll carried wholly past the trigger between two frames.
     void CleanUpPassed(const eng::Collider2D& self);
 
-    std::vector<eng::Handle<eng::Collider2D>> m_inside;
+    OverlapWatch m_watch;
     /// Floors already taken, until their destruction is applied.
     std::vector<eng::Handle<eng::GameObject>> m_taken;
 };

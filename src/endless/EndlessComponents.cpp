@@ -9,18 +9,10 @@
 #include "endless/GlassBallInfinity.h"
 #include "endless/Rocket.h"
 #include "endless/Spring.h"
+#include "play/PlayComponents.h"
 #include "platform/fx/ParticleSystem.h"
 
 using namespace eng;
-
-namespace {
-void ReadTemplates(FieldReader& f, const std::string& key, std::vector<TemplateRef>& out) {
-    std::vector<std::string> names;
-    f.Read(key, names);
-    out.clear();
-    for (auto& n : names) out.push_back(TemplateRef{n});
-}
-} // namespace
 
 void RegisterEndlessComponents(ComponentRegistry& registry) {
     registry.Register<CreateLevelInfinity>("CreateLevelInfinity", [](CreateLevelInfinity& c, FieldReader& f) {
@@ -30,7 +22,7 @@ void RegisterEndlessComponents(ComponentRegistry& registry) {
         f.Ref("GameOverPoint", c.GameOverPoint);
         f.Ref("HighPoint", c.HighPoint);
         f.Ref("GameOverTitle", c.GameOverTitle);
-        ReadTemplates(f, "FloorPrefab", c.FloorPrefab);
+        ReadTemplateList(f, "FloorPrefab", c.FloorPrefab);
     });
     registry.Register<CreateLevelInfinityButton>("CreateLevelInfinityButton",
                                                  [](CreateLevelInfinityButton& c, FieldReader& f) { f.Read("call", c.call); });

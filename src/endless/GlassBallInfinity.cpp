@@ -6,6 +6,7 @@
 #include "endless/Rocket.h"
 #include "endless/Spring.h"
 #include "levels/Tuner.h"
+#include "play/BallMoves.h"
 #include "play/DarkAreaBar.h"
 #include "play/EffectBar.h"
 #include "play/Floor.h"
@@ -77,15 +78,10 @@ void GlassBallInfinity::Start() {
     gamePoint = 0;
     extraLife = 0;
     GameScene* view = GameScene::instance;
-    if (GameObject* shoot = view ? view->ShootButton.Get() : nullptr) {
-        EventTrigger* et = shoot->GetComponent<EventTrigger>();
-        if (!et) et = shoot->AddComponent<EventTrigger>();
-        et->Clear();
-        Handle<GlassBallInfinity> self(this);
-        et->AddPointerDown([self] {
-            if (GlassBallInfinity* b = self.Get()) b->ShootBallBasic();
-        });
-    }
+    Handle<GlassBallInfinity> self(this);
+    BallMoves::BindShootArea(view ? view->ShootButton.Get() : nullptr, [self] {
+        if (GlassBallInfinity* b = self.Get()) b->ShootBallBasic();
+    });
     // Level 1's entry time is not written: an endless run is not level 1.
     instance = this;
     keepCombo = false;
@@ -192,52 +188,22 @@ Routine GlassBallInfinity::ShootAni(int kind) {
     if (Hand)
         if (auto* smoke = Hand->GetComponent<HandSmoke>()) smoke->CreateSmoke();
     CupColliders(C, true);
-    if (runs()) {
-        // To the cup's rest height and back: quick shots cannot make it drift.
-        Tween::LocalMoveY(cupObj.Get(), C->restLocalY + 1.5f, {.duration = 0.1f, .ease = Ease::OutSine});
-        Tween::LocalRotate(cupObj.Get(), static_cast<float>(Random::Range(-20, 21)), {.duration = 0.2f, .ease = Ease::InOutSine});
-    }
+    if (runs()) BallMoves::PunchCup(cupObj.Get(), C->restLocalY);
     inCup = false;
-    auto* col = self->GetComponent<CircleCollider2D>();
-    auto* rb = self->GetComponent<Rigidbody2D>();
-    if (col) col->SetEnabled(true);
-    GameObject* floorObj = cupObj ? cupObj->Parent() : nullptr;
-    if (floorObj && floorObj->Parent()) {
-        self->SetParent(floorObj->Parent(), true);
-        self->SetSiblingIndex(floorObj->SiblingIndex() + 1);
-    }
+    BallMoves::Leave(self, cupObj.Get());
     m_launchSlab = C->Floor;
-    if (rb) rb->SetBodyType(BodyType::Dynamic);
-    if (col) col->SetTrigger(true);
     co_await NextFrame();
 
     if (!cupH) co_return;
     const Launch l = LaunchFor(C->ifHigh, C->ifNarrow, C->ifTilt, C->ifTiltLeft);
-    if (rb) {
-        rb->SetVelocity({l.vx, l.vy});
-        rb->SetGravityScale(l.gravityScale);
-    }
+    BallMoves::Throw(self, l.vx, l.vy, l.gravityScale);
     co_await WaitSeconds(0.1f);
 
-    if (runs()) Tween::LocalMoveY(cupObj.Get(), C->restLocalY, {.duration = 0.6f, .ease = Ease::OutBounce});
+    if (runs()) BallMoves::SinkCup(cupObj.Get(), C->restLocalY);
     co_await WaitSeconds(0.1f);
 
-    if (runs()) {
-        const float back = C->ifTilt ? (C->ifTiltLeft ? Tuner::tileAngle : -Tuner::tileAngle) : 0;
-        Tween::LocalRotate(cupObj.Get(), back, {.duration = 0.2f, .ease = Ease::InOutSine});
-    }
-    if (Hand) {
-        Handle<GameObject> hand = Hand;
-        const Vec3 rest = Hand->transform.localPosition;
-        Tween::MoveX(Hand.Get(), 20, {.duration = 0.3f, .ease = Ease::InExpo, .onComplete = [hand, rest] {
-            if (GameObject* h = hand.Get()) {
-                h->SetActive(false);
-                h->transform.localRotation = -90;
-                // Back under the ball, where the next punch starts.
-                h->transform.localPosition = rest;
-            }
-        }});
-    }
+    if (runs()) BallMoves::TurnCupBack(cupObj.Get(), C->ifTilt, C->ifTiltLeft);
+    BallMoves::SendHandAway(Hand.Get());
 }
 
 Routine GlassBallInfinity::stuckBallExit() {
@@ -245,8 +211,7 @@ Routine GlassBallInfinity::stuckBallExit() {
     while (true) {
         co_await WaitSeconds(kRescueInterval);
         if (inCup || fly) co_return;
-        auto* rb = gameObject()->GetComponent<Rigidbody2D>();
-        if (rb) rb->SetVelocity(gameObject()->transform.position().x < 0 ? Vec2{15, 15} : Vec2{-15, 15});
+        BallMoves::Kick(gameObject());
     }
 }
 
@@ -274,18 +239,7 @@ void GlassBallInfinity::StarBurst() {
     StartRoutine(selfDistruct(Handle<GameObject>(star)));
 }
 
-void GlassBallInfinity::ShowLucky() {
-    if (!TheCup) return;
-    GameObject* t = SceneLoader::Instantiate(*gameObject()->world(), LuckyText, TheCup.Get());
-    if (!t) return;
-    t->transform.localScale = {0, 0, 1};
-    Handle<GameObject> h(t);
-    Tween::Scale(t, 1, {.duration = 0.7f, .ease = Ease::OutElastic, .onComplete = [h] {
-        PlayLook::Fade(h.Get(), 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
-            if (GameObject* o = h.Get()) o->SetActive(false);
-        }});
-    }});
-}
+void GlassBallInfinity::ShowLucky() { BallMoves::ShowLucky(*gameObject()->world(), LuckyText, TheCup.Get()); }
 
 void GlassBallInfinity::OnTriggerEnter2D(const Collider2DRef& other) {
     auto* rb = gameObject()->GetComponent<Rigidbody2D>();
@@ -342,13 +296,8 @@ void GlassBallInfinity::LandFirstCup(GameObject* cup) {
     if (cup != TheCup.Get()) {
         Tuner::CupSpeedInfinity();
         TheCup = Handle<GameObject>(cup);
-        GameObject* next = NextCupOf(cup);
         if (FloorData* fd = FloorOf(cup)) nowCupType = fd->cupType;
-        if (FloorData* nfd = FloorOf(next)) nextCupType = nfd->cupType;
-        if (pc) {
-            pc->SetEnabled(true);
-            if (next && cup->transform.position().x <= next->transform.position().x) pc->toRight = true;
-        }
+        StartSweep(cup, pc);
     } else if (!GameScene::GameOver) {
         ShowLucky();
     }
@@ -356,6 +305,15 @@ void GlassBallInfinity::LandFirstCup(GameObject* cup) {
     Settle(pc);
     inCup = true;
     intoCup();
+}
+
+void GlassBallInfinity::StartSweep(GameObject* cup, PlayerCup* pc) {
+    GameObject* next = NextCupOf(cup);
+    if (pc) {
+        pc->SetEnabled(true);
+        if (next && cup->transform.position().x <= next->transform.position().x) pc->toRight = true;
+    }
+    if (FloorData* nfd = FloorOf(next)) nextCupType = nfd->cupType;
 }
 
 void GlassBallInfinity::MaybeRebase() {
@@ -424,14 +382,9 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
             Tween::Kill(cup);
             mc->Stop = true;
         }
-        GameObject* next = NextCupOf(cup);
-        if (next)
+        if (GameObject* next = NextCupOf(cup))
             if (auto* mc = next->GetComponent<MovingCup>()) mc->SetEnabled(true);
-        if (pc) {
-            pc->SetEnabled(true);
-            if (next && cup->transform.position().x <= next->transform.position().x) pc->toRight = true;
-        }
-        if (FloorData* nfd = FloorOf(next)) nextCupType = nfd->cupType;
+        StartSweep(cup, pc);
         if (pc && !pc->ifDark && LightImage) {
             Handle<GameObject> light = LightImage;
             PlayLook::Fade(LightImage.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [light] {
@@ -459,14 +412,10 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
 }
 
 void GlassBallInfinity::intoCup() {
-    GameObject* self = gameObject();
-    auto* rb = self->GetComponent<Rigidbody2D>();
-    if (rb) rb->SetAngularVelocity(0);
     PlayerCup* pc = Cup();
-    if (!TheCup || !pc) return;
-    const Vec3 c = TheCup->transform.position();
-    self->transform.SetPosition({c.x, c.y + RestHeight(pc->ifHigh, pc->ifNarrow), -1});
-    self->SetParent(TheCup.Get(), true);
-    if (rb) rb->SetBodyType(BodyType::Static);
-    if (auto* col = self->GetComponent<CircleCollider2D>()) col->SetEnabled(false);
+    if (!pc) {
+        if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->SetAngularVelocity(0);
+        return;
+    }
+    BallMoves::RestIn(gameObject(), TheCup.Get(), RestHeight(pc->ifHigh, pc->ifNarrow));
 }

@@ -135,6 +135,8 @@ private:
     void LandFirstCup(eng::GameObject* cup);
     void LandCup(eng::GameObject* cup);
     void Settle(PlayerCup* pc);
+    /// The cup the ball now rests in sweeps, first towards its next cup; nextCupType follows.
+    void StartSweep(eng::GameObject* cup, PlayerCup* pc);
     void ShowLucky();
     void StarBurst();
     void MaybeRebase();

@@ -13,27 +13,13 @@
 using namespace eng;
 
 void DestroyPoint::Update() {
-    Physics* physics = Physics::Of(gameObject()->world());
-    auto* self = gameObject()->GetComponent<Collider2D>();
-    if (!physics || !self || !self->IsSimulated()) return;
-    std::vector<Handle<Collider2D>> now;
-    for (Collider2D* c : physics->OverlapCollider(*self, true)) {
-        Handle<Collider2D> h(c);
-        now.push_back(h);
-        if (std::find(m_inside.begin(), m_inside.end(), h) == m_inside.end()) CleanUp(c);
-    }
-    m_inside = std::move(now);
+    if (auto* self = gameObject()->GetComponent<Collider2D>()) m_watch.Step(*self, [this](Collider2D* c) { CleanUp(c); });
 }
 
 void DestroyPoint::OnTriggerEnter2D(const Collider2DRef& other) {
     // Moving things (gifts) are reported by the physics; the overlap test
-    // above then sees them as already inside.
-    Collider2D* c = other.collider();
-    if (!c) return;
-    Handle<Collider2D> h(c);
-    if (std::find(m_inside.begin(), m_inside.end(), h) != m_inside.end()) return;
-    m_inside.push_back(h);
-    CleanUp(c);
+    // then sees them as already inside.
+    if (m_watch.Enter(other.collider())) CleanUp(other.collider());
 }
 
 void DestroyPoint::CleanUp(Collider2D* other) {

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "play/OverlapWatch.h"
 
 #include <vector>
 
@@ -19,6 +20,6 @@ public:
     void CleanUp(eng::Collider2D* other);
 
 private:
-    /// Colliders seen inside at the last test; an entry counts once.
-    std::vector<eng::Handle<eng::Collider2D>> m_inside;
+    /// Colliders inside; an entry counts once.
+    OverlapWatch m_watch;
 };

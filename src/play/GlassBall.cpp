@@ -3,6 +3,7 @@
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzStats/TzStats.h"
 #include "levels/Tuner.h"
+#include "play/BallMoves.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
 #include "play/CupColor.h"
@@ -76,15 +77,10 @@ void GlassBall::Start() {
     GameObject* shoot = nullptr;
     if (GameScene::instance && GameScene::instance->ShootButton) shoot = GameScene::instance->ShootButton.Get();
     else if (CreateLevel::instance && CreateLevel::instance->ShootButton) shoot = CreateLevel::instance->ShootButton.Get();
-    if (shoot) {
-        EventTrigger* et = shoot->GetComponent<EventTrigger>();
-        if (!et) et = shoot->AddComponent<EventTrigger>();
-        et->Clear();
-        Handle<GlassBall> self(this);
-        et->AddPointerDown([self] {
-            if (GlassBall* b = self.Get()) b->ShootBallBasic();
-        });
-    }
+    Handle<GlassBall> self(this);
+    BallMoves::BindShootArea(shoot, [self] {
+        if (GlassBall* b = self.Get()) b->ShootBallBasic();
+    });
     startTime = static_cast<float>(Time::time());
     GameDb& db = PlayGameDb();
     if (db.GameLevel >= 0 && db.GameLevel < static_cast<int>(db.levelList.size())) {
@@ -169,53 +165,22 @@ Routine GlassBall::ShootAni() {
     PlayAudio::Sfx(&Audios::Punch);
     if (Hand)
         if (auto* smoke = Hand->GetComponent<HandSmoke>()) smoke->CreateSmoke();
-    if (runs()) {
-        // To the cup's rest height and back: quick shots cannot make it drift.
-        Tween::LocalMoveY(cupObj.Get(), C->restLocalY + 1.5f, {.duration = 0.1f, .ease = Ease::OutSine});
-        Tween::LocalRotate(cupObj.Get(), static_cast<float>(Random::Range(-20, 21)),
-                           {.duration = 0.2f, .ease = Ease::InOutSine});
-    }
+    if (runs()) BallMoves::PunchCup(cupObj.Get(), C->restLocalY);
     inCup = false;
-    auto* col = self->GetComponent<CircleCollider2D>();
-    auto* rb = self->GetComponent<Rigidbody2D>();
-    if (col) col->SetEnabled(true);
-    GameObject* floorObj = cupObj ? cupObj->Parent() : nullptr;
-    if (floorObj && floorObj->Parent()) {
-        self->SetParent(floorObj->Parent(), true);
-        self->SetSiblingIndex(floorObj->SiblingIndex() + 1);
-    }
+    BallMoves::Leave(self, cupObj.Get());
     m_launchSlab = C->Floor;
-    if (rb) rb->SetBodyType(BodyType::Dynamic);
-    if (col) col->SetTrigger(true);
     co_await EndOfFrame();
 
     if (!cupH) co_return;
     Launch l = LaunchFor(*C);
-    if (rb) {
-        rb->SetVelocity({l.vx, l.vy});
-        rb->SetGravityScale(l.gravityScale);
-    }
+    BallMoves::Throw(self, l.vx, l.vy, l.gravityScale);
     co_await WaitSeconds(0.1f);
 
-    if (runs()) Tween::LocalMoveY(cupObj.Get(), C->restLocalY, {.duration = 0.6f, .ease = Ease::OutBounce});
+    if (runs()) BallMoves::SinkCup(cupObj.Get(), C->restLocalY);
     co_await WaitSeconds(0.1f);
 
-    if (runs()) {
-        float back = C->ifTilt ? (C->ifTiltLeft ? Tuner::tileAngle : -Tuner::tileAngle) : 0;
-        Tween::LocalRotate(cupObj.Get(), back, {.duration = 0.2f, .ease = Ease::InOutSine});
-    }
-    if (Hand) {
-        Handle<GameObject> hand = Hand;
-        Vec3 rest = Hand->transform.localPosition;
-        Tween::MoveX(Hand.Get(), 20, {.duration = 0.3f, .ease = Ease::InExpo, .onComplete = [hand, rest] {
-            if (GameObject* h = hand.Get()) {
-                h->SetActive(false);
-                h->transform.localRotation = -90;
-                // Back under the ball, where the next punch starts.
-                h->transform.localPosition = rest;
-            }
-        }});
-    }
+    if (runs()) BallMoves::TurnCupBack(cupObj.Get(), C->ifTilt, C->ifTiltLeft);
+    BallMoves::SendHandAway(Hand.Get());
 }
 
 Routine GlassBall::stuckBallExit() {
@@ -223,8 +188,7 @@ Routine GlassBall::stuckBallExit() {
     while (true) {
         co_await WaitSeconds(kRescueInterval);
         if (inCup) co_return;
-        auto* rb = gameObject()->GetComponent<Rigidbody2D>();
-        if (rb) rb->SetVelocity(gameObject()->transform.position().x < 0 ? Vec2{15, 15} : Vec2{-15, 15});
+        BallMoves::Kick(gameObject());
     }
 }
 
@@ -262,18 +226,7 @@ void GlassBall::StarBurst() {
     });
 }
 
-void GlassBall::ShowLucky() {
-    if (!TheCup) return;
-    GameObject* t = SceneLoader::Instantiate(*gameObject()->world(), LuckyText, TheCup.Get());
-    if (!t) return;
-    t->transform.localScale = {0, 0, 1};
-    Handle<GameObject> h(t);
-    Tween::Scale(t, 1, {.duration = 0.7f, .ease = Ease::OutElastic, .onComplete = [h] {
-        PlayLook::Fade(h.Get(), 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
-            if (GameObject* o = h.Get()) o->SetActive(false);
-        }});
-    }});
-}
+void GlassBall::ShowLucky() { BallMoves::ShowLucky(*gameObject()->world(), LuckyText, TheCup.Get()); }
 
 void GlassBall::DisableCupColliders(GameObject* cup) {
     auto* pc = cup ? cup->GetComponent<PlayerCup>() : nullptr;
@@ -485,16 +438,12 @@ void GlassBall::intoCup() {
         shotHoldsLock = false;
         GameScene::changing = false;
     }
-    GameObject* self = gameObject();
-    auto* rb = self->GetComponent<Rigidbody2D>();
-    if (rb) rb->SetAngularVelocity(0);
     PlayerCup* pc = Cup();
-    if (!TheCup || !pc) return;
-    Vec3 c = TheCup->transform.position();
-    self->transform.SetPosition({c.x, c.y + RestHeight(*pc), -1});
-    self->SetParent(TheCup.Get(), true);
-    if (rb) rb->SetBodyType(BodyType::Static);
-    if (auto* col = self->GetComponent<CircleCollider2D>()) col->SetEnabled(false);
+    if (!pc) {
+        if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->SetAngularVelocity(0);
+        return;
+    }
+    BallMoves::RestIn(gameObject(), TheCup.Get(), RestHeight(*pc));
 }
 
 void GlassBall::intoTopCup() {

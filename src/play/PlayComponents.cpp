@@ -29,14 +29,14 @@ void ReadEnabled(FieldReader& f, Component& c) {
     c.SetEnabled(enabled);
 }
 
-void ReadTemplates(FieldReader& f, const std::string& key, std::vector<TemplateRef>& out) {
+} // namespace
+
+void ReadTemplateList(FieldReader& f, const std::string& key, std::vector<TemplateRef>& out) {
     std::vector<std::string> names;
     f.Read(key, names);
     out.clear();
     for (auto& n : names) out.push_back(TemplateRef{n});
 }
-
-} // namespace
 
 void RegisterPlayComponents(ComponentRegistry& r) {
     if (!r.Has("Rigidbody2D")) RegisterPhysicsComponents(r);
@@ -105,9 +105,9 @@ void RegisterPlayComponents(ComponentRegistry& r) {
     });
     r.Register<CreateLevel>("CreateLevel", [](CreateLevel& c, FieldReader& f) {
         f.Read("ModelLevel", c.ModelLevel);
-        ReadTemplates(f, "FloorPrefab", c.FloorPrefab);
-        ReadTemplates(f, "CocktailFloorPrefab", c.CocktailFloorPrefab);
-        ReadTemplates(f, "WindZone", c.WindZone);
+        ReadTemplateList(f, "FloorPrefab", c.FloorPrefab);
+        ReadTemplateList(f, "CocktailFloorPrefab", c.CocktailFloorPrefab);
+        ReadTemplateList(f, "WindZone", c.WindZone);
         f.Ref("LevelRoot", c.LevelRoot);
         f.Ref("ShootButton", c.ShootButton);
         f.Ref("WhiteImage", c.WhiteImage);

@@ -84,6 +84,8 @@ public:
     void ReturnHome();
     /// The endless button slides away with the tap text and is switched off.
     void HideEndlessButton();
+    /// The title parts go up, the tap text and the endless button away (then off).
+    void HomeTextsAway();
     /// The home screen's option button.
     void OpenOptionBoard();
 

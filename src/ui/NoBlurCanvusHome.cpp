@@ -182,25 +182,7 @@ Routine NoBlurCanvus::CloseHomeAni() {
     GameScene::changing = true;
     co_await EndOfFrame();
     if (LiqueurCollection* c = LiqueurCollection::instance) c->collectionButtonRedDotCheck();
-    for (size_t i = 0; i < TitleText.size() && i < m_titleHiddenY.size(); ++i) {
-        GameObject* t = TitleText[i].Get();
-        if (!t) continue;
-        TweenDef def{.duration = 0.4f, .ease = Ease::InBack};
-        if (i == 0)
-            def.onComplete = [this] {
-                for (auto& h : TitleText)
-                    if (h) h->SetActive(false);
-            };
-        Tween::Kill(t);
-        Tween::MoveY(t, m_titleHiddenY[i], def);
-    }
-    if (GameObject* t = TapText.Get()) {
-        Handle<GameObject> h(t);
-        Tween::MoveY(t, kTapTextGoneY, {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
-                                           if (GameObject* o = h.Get()) o->SetActive(false);
-                                       }});
-    }
-    HideEndlessButton();
+    HomeTextsAway();
     co_await WaitSeconds(0.1f);
     Dimmer::Hide(BlandButton.Get(), &m_homeBlur, {.duration = 0.5f, .ease = Ease::Linear});
     Bland::Lower(&m_homeBlur);
@@ -282,6 +264,28 @@ void NoBlurCanvus::OpenOptionBoard() {
 
 // ---- The way into endless mode and back (docs/endless.md) ------------------------
 
+void NoBlurCanvus::HomeTextsAway() {
+    for (size_t i = 0; i < TitleText.size() && i < m_titleHiddenY.size(); ++i) {
+        GameObject* t = TitleText[i].Get();
+        if (!t) continue;
+        TweenDef def{.duration = 0.4f, .ease = Ease::InBack};
+        if (i == 0)
+            def.onComplete = [this] {
+                for (auto& h : TitleText)
+                    if (h) h->SetActive(false);
+            };
+        Tween::Kill(t);
+        Tween::MoveY(t, m_titleHiddenY[i], def);
+    }
+    if (GameObject* t = TapText.Get()) {
+        Handle<GameObject> h(t);
+        Tween::MoveY(t, kTapTextGoneY, {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
+                                           if (GameObject* o = h.Get()) o->SetActive(false);
+                                       }});
+    }
+    HideEndlessButton();
+}
+
 void NoBlurCanvus::HideEndlessButton() {
     GameObject* e = EndlessButton.Get();
     if (!e) return;
@@ -304,22 +308,7 @@ void NoBlurCanvus::OpenEndless() {
 Routine NoBlurCanvus::OpenEndlessAni() {
     GameScene::changing = true;
     co_await EndOfFrame();
-    for (size_t i = 0; i < TitleText.size() && i < m_titleHiddenY.size(); ++i) {
-        GameObject* t = TitleText[i].Get();
-        if (!t) continue;
-        Handle<GameObject> h(t);
-        Tween::Kill(t);
-        Tween::MoveY(t, m_titleHiddenY[i], {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
-                                                if (GameObject* o = h.Get()) o->SetActive(false);
-                                            }});
-    }
-    if (GameObject* t = TapText.Get()) {
-        Handle<GameObject> h(t);
-        Tween::MoveY(t, kTapTextGoneY, {.duration = 0.4f, .ease = Ease::InBack, .onComplete = [h] {
-                                           if (GameObject* o = h.Get()) o->SetActive(false);
-                                       }});
-    }
-    HideEndlessButton();
+    HomeTextsAway();
     co_await WaitSeconds(0.1f);
     Dimmer::Hide(BlandButton.Get(), &m_homeBlur, {.duration = 0.3f, .ease = Ease::Linear});
     Bland::Lower(&m_homeBlur);

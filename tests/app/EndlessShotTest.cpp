@@ -4,7 +4,7 @@
 #include "core/GameScene.h"
 #include "endless/GlassBallInfinity.h"
 #include "platform/render/PixelImage.h"
-#include "support/GameHarness.h"
+#include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,6 @@ std::filesystem::path Shot(GameHarness& game, const char* name) {
                                    std::filesystem::copy_options::overwrite_existing);
     return png;
 }
-GlassBallInfinity* Enter(GameHarness& game) {
-    game.Seconds(3);
-    EXPECT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.5f);
-    return GlassBallInfinity::instance;
-}
 /// The picture's pixel at a point of the reference canvas (y up, centre 0).
 eng::Color PixelAt(const eng::PixelImage& p, eng::Vec2 canvas) {
     const float s = static_cast<float>(p.Height()) / 2272.f;
@@ -39,7 +33,7 @@ eng::Vec2 Heart(int i) { return {-70.f + 70.f * i, 790}; }
 
 TEST(EndlessShot, ComboRingFillingAndLifeWithThreeHearts) {
     GameHarness game;
-    GlassBallInfinity* ball = Enter(game);
+    GlassBallInfinity* ball = eng::test::EnterEndless(game);
     ASSERT_NE(ball, nullptr);
     GlassBallInfinity::keepCombo = true;
     for (int k = 0; k < 6; ++k) ball->ComboStep(true);
@@ -56,13 +50,9 @@ TEST(EndlessShot, ComboRingFillingAndLifeWithThreeHearts) {
 
 TEST(EndlessShot, ReviveWithALife) {
     GameHarness game{{}, {"--seed", "5"}};
-    game.Seconds(3);
-    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.2f);
-    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    GlassBallInfinity* ball = eng::test::EnterEndless(game, 2.2f);
     ASSERT_NE(ball, nullptr);
-    GlassBallInfinity::keepCombo = true;
-    for (int k = 0; k < 12; ++k) ball->ComboStep(true);
+    eng::test::GiveLives(*ball, 1);
     game.Tap({0, 0}); // this shot misses floor 1
     for (int f = 0; f < 600 && !ball->reviving; ++f) game.Frames(1);
     ASSERT_TRUE(ball->reviving);

@@ -6,6 +6,7 @@
 #include "endless/Spring.h"
 #include "play/FloorData.h"
 #include "play/PlayerCup.h"
+#include "support/EndlessEntry.h"
 #include "support/GameHarness.h"
 #include "support/SavedGame.h"
 #include "support/TempDir.h"
@@ -26,10 +27,7 @@ struct GiftRun {
         eng::test::PlaceSavedGame(data.Path(), db);
         GlassBallInfinity::gamePoint = lastScore; // what a previous run in this process left
         game = std::make_unique<eng::test::GameHarness>(data.Path());
-        game->Seconds(3);
-        if (!game->Press("/NoBlurCanvus/Home/EndlessButton")) throw std::runtime_error("no endless button");
-        game->Seconds(2.5f);
-        if (!BuildInfinity::instance) throw std::runtime_error("no generator");
+        if (!eng::test::EnterEndless(*game) || !BuildInfinity::instance) throw std::runtime_error("no endless run");
     }
     BuildInfinity& builder() { return *BuildInfinity::instance; }
     static PlayerCup* CupOfFloor(BuildInfinity& b, int number) {

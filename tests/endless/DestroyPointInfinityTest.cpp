@@ -6,7 +6,7 @@
 #include "endless/GlassBallInfinity.h"
 #include "play/FloorData.h"
 #include "play/PlayerCup.h"
-#include "support/GameHarness.h"
+#include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,9 @@ using eng::test::GameHarness;
 
 namespace {
 /// Home, the endless button, the run's opening floors built.
-void EnterEndless(GameHarness& game) {
-    game.Seconds(3);
-    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.5f);
+void EnterTheRun(GameHarness& game) {
+    ASSERT_NE(eng::test::EnterEndless(game), nullptr);
     ASSERT_NE(BuildInfinity::instance, nullptr);
-    ASSERT_NE(GlassBallInfinity::instance, nullptr);
 }
 int FloorsAlive() {
     eng::GameObject* run = CreateLevelInfinity::CurrentLevel.Get();
@@ -29,7 +26,7 @@ int FloorsAlive() {
 
 TEST(DestroyPointInfinity, TheFloorThatLeavesGoesWithItsOwnCupOnce) {
     GameHarness game;
-    EnterEndless(game);
+    EnterTheRun(game);
     BuildInfinity* b = BuildInfinity::instance;
     ASSERT_EQ(b->cupList.size(), 4u);
     const int alive = FloorsAlive();
@@ -46,7 +43,7 @@ TEST(DestroyPointInfinity, TheFloorThatLeavesGoesWithItsOwnCupOnce) {
 
 TEST(DestroyPointInfinity, EmptyCupListIsLeftAlone) {
     GameHarness game;
-    EnterEndless(game);
+    EnterTheRun(game);
     BuildInfinity::instance->cupList.clear();
     GlassBallInfinity::instance->World->transform.localPosition.y -= 9.2f;
     game.Frames(3);
@@ -55,7 +52,7 @@ TEST(DestroyPointInfinity, EmptyCupListIsLeftAlone) {
 
 TEST(BuildInfinityRebase, TheWorldMovesBackAndNothingMovesOnScreen) {
     GameHarness game;
-    EnterEndless(game);
+    EnterTheRun(game);
     BuildInfinity* b = BuildInfinity::instance;
     eng::GameObject* world = GlassBallInfinity::instance->World.Get();
     eng::GameObject* cup = b->cupList.back().Get();
@@ -73,7 +70,7 @@ TEST(BuildInfinityRebase, TheWorldMovesBackAndNothingMovesOnScreen) {
 // the pattern, and the areas entered are counted in the saved game.
 TEST(BuildInfinityBossArea, FirstAreaBeginsOnFloor21WithBestZero) {
     GameHarness game;
-    EnterEndless(game);
+    EnterTheRun(game);
     BuildInfinity* b = BuildInfinity::instance;
     ASSERT_EQ(b->floorText, 4);
     b->StartRoutine(b->BuildFloors(20)); // floors 4 .. 23 (more numbers if two-floor cups come)

@@ -10,24 +10,19 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/GameHarness.h"
+#include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
 
 using eng::test::GameHarness;
 
 namespace {
-const char* kEndless = "/NoBlurCanvus/Home/EndlessButton";
-
 struct EndlessRun {
     GameHarness game;
     GlassBallInfinity* ball = nullptr;
     EndlessRun() { Enter(); }
     void Enter() {
-        game.Seconds(3);
-        EXPECT_TRUE(game.Press(kEndless));
-        game.Seconds(2.5f);
-        ball = GlassBallInfinity::instance;
+        ball = eng::test::EnterEndless(game);
         ASSERT_NE(ball, nullptr);
         ASSERT_TRUE(ball->inCup);
     }

@@ -8,11 +8,13 @@
 #include "play/FloorData.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
-#include "support/GameHarness.h"
+#include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
 
+using eng::test::EnterEndless;
 using eng::test::GameHarness;
+using eng::test::GiveLives;
 
 namespace {
 struct MissedShot {
@@ -20,13 +22,9 @@ struct MissedShot {
     GlassBallInfinity* ball = nullptr;
     /// Enters, gives the ball `lives` by quick combo steps, shoots the miss.
     explicit MissedShot(int lives) {
-        game.Seconds(3);
-        EXPECT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-        game.Seconds(2.2f);
-        ball = GlassBallInfinity::instance;
+        ball = EnterEndless(game, 2.2f);
         EXPECT_TRUE(ball && ball->inCup);
-        GlassBallInfinity::keepCombo = true;
-        for (int k = 0; k < 12 * lives; ++k) ball->ComboStep(true);
+        GiveLives(*ball, lives);
         EXPECT_EQ(GlassBallInfinity::extraLife, lives);
         game.Tap({0, 0});
         game.Seconds(4);
@@ -97,10 +95,7 @@ TEST(GlassBallInfinityLoss, GiftRateAfterAGameOver) {
 // The boss-area death count needs a cup: a ball that has none counts nothing.
 TEST(GlassBallInfinityLoss, BossDeathCountGuardsAMissingCup) {
     GameHarness game;
-    game.Seconds(3);
-    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.5f);
-    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    GlassBallInfinity* ball = EnterEndless(game);
     ASSERT_NE(ball, nullptr);
     PlayerCup* pc = ball->Cup();
     ASSERT_NE(pc, nullptr);
@@ -122,12 +117,9 @@ TEST(GlassBallInfinityLoss, BossDeathCountGuardsAMissingCup) {
 // the middle of its floor with the ball in it, one life fewer.
 TEST(GlassBallInfinityLoss, CupFallReviveStandsTheCupAgain) {
     GameHarness game;
-    game.Seconds(3);
-    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.5f);
-    GlassBallInfinity* ball = GlassBallInfinity::instance;
-    GlassBallInfinity::keepCombo = true;
-    for (int k = 0; k < 12; ++k) ball->ComboStep(true);
+    GlassBallInfinity* ball = EnterEndless(game);
+    ASSERT_NE(ball, nullptr);
+    GiveLives(*ball, 1);
     eng::GameObject* cup = ball->TheCup.Get();
     const float restY = cup->transform.localPosition.y;
     ball->StartRoutine("fallRevive", ball->fallRevive());
@@ -145,12 +137,9 @@ TEST(GlassBallInfinityLoss, CupFallReviveStandsTheCupAgain) {
 // step) are one loss: one revive, one life.
 TEST(GlassBallInfinityLoss, TwoContactsOfOneTouchCostOneLife) {
     GameHarness game;
-    game.Seconds(3);
-    ASSERT_TRUE(game.Press("/NoBlurCanvus/Home/EndlessButton"));
-    game.Seconds(2.5f);
-    GlassBallInfinity* ball = GlassBallInfinity::instance;
-    GlassBallInfinity::keepCombo = true;
-    for (int k = 0; k < 24; ++k) ball->ComboStep(true);
+    GlassBallInfinity* ball = EnterEndless(game);
+    ASSERT_NE(ball, nullptr);
+    GiveLives(*ball, 2);
     ASSERT_EQ(GlassBallInfinity::extraLife, 2);
     ball->FloorTouch(nullptr);
     ball->FloorTouch(nullptr);

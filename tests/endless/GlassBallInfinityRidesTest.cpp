@@ -13,6 +13,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTestSupport.h"
+#include "support/EndlessEntry.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,7 @@ struct RideFixture {
     /// Enters endless by its button and waits for the ball in the start cup;
     /// then a gift of `kind` over floor 1, its cup high when asked.
     RideFixture(GiftKind kind, bool highCup) {
-        game.Seconds(3);
-        if (!game.Press("/NoBlurCanvus/Home/EndlessButton")) throw std::runtime_error("no endless button");
+        if (!eng::test::EnterEndless(game, 0.5f)) throw std::runtime_error("no endless run");
         if (!RunUntil([] { return GlassBallInfinity::instance && GlassBallInfinity::instance->inCup; }, 600))
             throw std::runtime_error("the ball never rested");
         ball = GlassBallInfinity::instance;
