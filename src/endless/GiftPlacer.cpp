@@ -6,6 +6,7 @@
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/anim/Tween.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
 
@@ -67,4 +68,17 @@ GameObject* GiftPlacer::Place(GiftKind kind, const GiftFloor& floor) {
     }
     holder->transform.localPosition = {x, at.y + kAboveFloor, at.z};
     return holder;
+}
+
+void GiftPlacer::ShrinkAway(GameObject* gift, GameObject* last) {
+    Handle<GameObject> g(gift);
+    auto dropHolder = [g] {
+        GameObject* o = g.Get();
+        if (o && o->Parent()) o->world()->Destroy(o->Parent());
+    };
+    if (!last) {
+        dropHolder();
+        return;
+    }
+    Tween::Scale(last, 0, {.duration = 0.5f, .ease = Ease::InBack, .onComplete = dropHolder});
 }

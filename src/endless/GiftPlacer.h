@@ -30,4 +30,7 @@ public:
     /// Copies, links and positions one gift; null when the template is
     /// missing or holds no gift component (logged).
     static eng::GameObject* Place(GiftKind kind, const GiftFloor& floor);
+    /// The end of an unridden gift: `last` shrinks away in 0.5 s (ease-in-back)
+    /// and then the holder of `gift` is destroyed, if the gift is still there.
+    static void ShrinkAway(eng::GameObject* gift, eng::GameObject* last);
 };

@@ -1,9 +1,9 @@
 #include "endless/Rocket.h"
 
+#include "endless/GiftPlacer.h"
 #include "platform/anim/Tween.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/scene/World.h"
 
 using namespace eng;
 
@@ -29,19 +29,7 @@ void Rocket::shrink() {
     if (GameObject* b = Bubble.Get()) Tween::Scale(b, 0, away);
     Tween::Scale(gameObject(), 0, away);
     if (GameObject* f = Fire[0].Get()) Tween::Scale(f, 0, away);
-    GameObject* last = Fire[1].Get();
-    Handle<GameObject> gift(gameObject());
-    auto dropHolder = [gift] {
-        GameObject* g = gift.Get();
-        if (g && g->Parent()) g->world()->Destroy(g->Parent());
-    };
-    if (!last) {
-        dropHolder();
-        return;
-    }
-    TweenDef lastOne = away;
-    lastOne.onComplete = dropHolder;
-    Tween::Scale(last, 0, lastOne);
+    GiftPlacer::ShrinkAway(gameObject(), Fire[1].Get());
 }
 
 Routine Rocket::RocketAni() {
