@@ -52,7 +52,7 @@ void GlassBallInfinity::ComboAni() {
     if (!text) return;
     const Vec3 p = transform().position();
     // Over the ball, kept inside the screen so a ball at the side shows the whole text.
-    const float half = std::max(0.f, Tuner::screenAspect / 200 - 2.6f);
+    const float half = std::max(0.f, Tuner::screenAspect / 200 - 3.2f);
     text->transform.SetPosition({std::clamp(p.x, -half, half), p.y + 2, text->transform.position().z});
     text->transform.localRotation = 0;
     const bool life = comboCount >= Tuner::comboNumber;

@@ -252,8 +252,18 @@ void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const st
         m_target = Handle<GameObject>(target);
         m_launchHist.clear();
         m_targetHist.clear();
+        m_restSince = Time::time();
     }
     double now = Time::time();
+    // A glass it finds no clean shot from for long is left by the best shot
+    // it sees, and at last by any: a player does not wait for ever.
+    const double waited = now - m_restSince;
+    if (waited > 2 * kPatience) {
+        GameObject* area = CreateLevel::ShootArea();
+        if (area && TapOn(*area)) Shoot(now);
+        return;
+    }
+    const bool impatient = waited > kPatience;
     Track(m_launchHist, now, launch->transform.position().x, 6);
     // Half a second of the next glass: enough to read its swing.
     Track(m_targetHist, now, target->transform.position().x, 30);
@@ -304,7 +314,7 @@ void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const st
     // now, unless a shot one frame later would land closer.
     float inner = rims ? rimInner - s.radius - 0.05f : (tc->cupWidth / 200 * (tc->ifNarrow ? 0.8f : 0.85f) - 0.45f) * 0.6f;
     float err = std::fabs(o.x - o.targetX);
-    if (err > inner) return;
+    if (err > (impatient ? 2.5f * inner : inner)) return;
     const float frame = 1.f / 60.f;
     Shot later = s;
     later.launchX += lv * frame + 0.5f * la * frame * frame;
@@ -312,8 +322,14 @@ void AutoPlayer::TryShot(const GameObject& ballObj, GameObject* launch, const st
     later.targetVX = (GlassAt(s, 2 * frame) - s.targetX) / (2 * frame);
     later.targetAX += 0;
     Outcome o2 = Predict(later);
-    if (o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
+    if (!impatient && o2.reaches && std::fabs(o2.x - o2.targetX) < err) return;
     // The shot: a tap on the shoot area, as a player's. Nothing when it is covered.
     GameObject* area = CreateLevel::ShootArea();
-    if (area && TapOn(*area)) taps += 1;
+    if (area && TapOn(*area)) Shoot(now);
+}
+
+void AutoPlayer::Shoot(double now) {
+    taps += 1;
+    // The wait for a clean shot starts again, also when the ball comes back to this glass.
+    m_restSince = now;
 }

@@ -67,6 +67,9 @@ public:
     /// Seconds from the bot's decision to the ball leaving the glass: the
     /// tap's press is seen on the next frame, then the shot's own delay.
     static constexpr float kLaunchDelay = 0.05f + 2.f / 60.f;
+    /// Seconds in one glass after which the bot takes a rougher shot (and
+    /// after twice as long, any shot).
+    static constexpr double kPatience = 10;
 
     void Update() override;
 
@@ -98,6 +101,8 @@ private:
     /// Adds a sample (once per time) and keeps the newest `keep`.
     static void Track(std::deque<Sample>& h, double t, float x, size_t keep);
     static void AddWind(eng::GameObject* zone, std::vector<Wind>& winds);
+    /// A shot was tapped at game time `now`.
+    void Shoot(double now);
     /// The endless run as the bot plays it; true when it took the frame.
     bool EndlessStep();
     /// Shoots from the glass `launch` when the prediction lands the ball in the next one.
@@ -113,4 +118,6 @@ private:
     static constexpr double kImpatientSeconds = 6;
     std::deque<Sample> m_targetHist, m_launchHist;
     int m_lastLevel = -1;
+    /// Game time the bot started aiming from the current glass.
+    double m_restSince = 0;
 };

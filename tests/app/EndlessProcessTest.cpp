@@ -17,6 +17,7 @@ const char* kEndless = "/NoBlurCanvus/Home/EndlessButton";
 const char* kTapToStart = "/NoBlurCanvus/Home/TapToStart";
 const char* kResult = "/GameScene/View/UICanvas/EndlessUI/ResultButton";
 const char* kMenu = "/GameScene/View/UICanvas/UIObjects/MenuButton";
+const char* kLevel1 = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/Map0/ButtonGroup/Level0";
 
 int RunGame(const TempDir& dir, const std::string& script, int seed = 5) {
     std::ofstream(dir / "run.txt") << script;
@@ -48,9 +49,11 @@ void Keep(const std::filesystem::path& shot, const char* name) {
 }
 } // namespace
 
-// Home, the endless button, a run played by taps to its game over, the result
-// button's second run, then the menu button home, and the home screen works
-// as after start-up (its tap text opens the map).
+// Home, the endless button, a run played by taps to its game over (the
+// first landing passes the best score of 0 and shows the banner), the
+// result button's second run, then the menu button home, and the home
+// screen works as after start-up: its tap text opens the map, where level 1
+// plays as a level.
 TEST(EndlessProcess, RunByTapsGameOverResultButtonAndMenuHome) {
     TempDir dir;
     const std::string d = dir.Path().string();
@@ -61,6 +64,11 @@ TEST(EndlessProcess, RunByTapsGameOverResultButtonAndMenuHome) {
                                "expect Endless.floorsBuilt 4\n"
                                "expect Endless.gamePoint 0\n"
                                "shot " + d + "/floor1.png\n" +
+                               "tap 0 0\nwait 1\n"
+                               "expect Endless.gamePoint 1\n"
+                               "expect Endless.overHigh true\n"
+                               "expect /GameScene/View/UICanvas/UIObjects/NewHighText:text New Best\n"
+                               "wait 1\n" +
                                Shots(12) +
                                "expect " + kResult + ":active true\n"
                                "expect GameScene.GameOver true\n"
@@ -82,6 +90,11 @@ TEST(EndlessProcess, RunByTapsGameOverResultButtonAndMenuHome) {
                                "press " + kTapToStart +
                                "\nwait 3\n"
                                "expect GameScene.SceneStatus Map\n"
+                               "press " + kLevel1 +
+                               "\nwait 2.5\n"
+                               "expect GameScene.SceneStatus Game\n"
+                               "expect GameScene.isInLevelMode true\n"
+                               "expect /CreateLevelPoint/Level/World/FloorFirst/Cup/Ball:tag GlassBall\n"
                                "quit\n"),
               0)
         << Out(dir);

@@ -2,6 +2,7 @@
 // with its text over the ball, "LIFE+1" with three hearts, and a revive with
 // a life under way. Kept in TAMBLO_KEEP_SHOTS when it is set.
 #include "core/GameScene.h"
+#include "play/PlayerCup.h"
 #include "endless/GlassBallInfinity.h"
 #include "platform/render/PixelImage.h"
 #include "support/EndlessEntry.h"
@@ -59,4 +60,24 @@ TEST(EndlessShot, ReviveWithALife) {
     game.Seconds(0.5f);
     const auto p = eng::PixelImage::LoadPng(Shot(game, "endless_revive.png").string());
     EXPECT_LT(PixelAt(p, Heart(0)).r, 0.2f) << "the life is spent";
+}
+
+// A boss area as the bot meets it (--autoplay endless): the picture is taken
+// when the ball rests in the area's first cups.
+TEST(EndlessShot, BossArea) {
+    GameHarness game{{}, {"--autoplay", "endless", "--seed", "9"}};
+    auto inBoss = [] {
+        GlassBallInfinity* b = GlassBallInfinity::instance;
+        PlayerCup* pc = b && b->inCup ? b->Cup() : nullptr;
+        return pc && pc->inBoss && pc->ifEdge;
+    };
+    for (int f = 0; f < 60 * 600 && !inBoss(); ++f) game.Frames(1);
+    ASSERT_TRUE(inBoss()) << "the bot reached an edged boss area";
+    game.Seconds(0.5f);
+    const auto p = eng::PixelImage::LoadPng(Shot(game, "endless_boss_area.png").string());
+    // Edged floors are narrowed: beside the screen's edge, a floor's slab leaves the background.
+    PlayerCup* pc = GlassBallInfinity::instance->Cup();
+    ASSERT_NE(pc, nullptr);
+    EXPECT_TRUE(pc->fallable);
+    EXPECT_NEAR(pc->Floor->transform.localScale.x, 0.7f, 1e-4);
 }

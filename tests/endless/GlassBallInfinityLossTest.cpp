@@ -21,11 +21,13 @@ struct MissedShot {
     GameHarness game{{}, {"--seed", "5"}};
     GlassBallInfinity* ball = nullptr;
     /// Enters, gives the ball `lives` by quick combo steps, shoots the miss.
-    explicit MissedShot(int lives) {
+    explicit MissedShot(int lives, bool loseTopCup = false) {
         ball = EnterEndless(game, 2.2f);
         EXPECT_TRUE(ball && ball->inCup);
         GiveLives(*ball, lives);
         EXPECT_EQ(GlassBallInfinity::extraLife, lives);
+        // A listed cup that is gone by the game over (its handle tests absent).
+        if (loseTopCup) game.world().Destroy(BuildInfinity::instance->cupList.back().Get());
         game.Tap({0, 0});
         game.Seconds(4);
     }
@@ -51,20 +53,25 @@ TEST(GlassBallInfinityLoss, FloorTouchWithALifeRevivesOnce) {
     }
 }
 
-// Without a life the run ends: the cups are greyed, the run is recorded with
-// the next run's gift rate, and the game-over screen shows.
+// Without a life the run ends: the cups are greyed (a cup already gone is
+// skipped), the run is recorded with the next run's gift rate, and the
+// game-over screen shows.
 TEST(GlassBallInfinityLoss, FloorTouchWithoutALifeEndsTheRunGreyed) {
-    MissedShot s(0);
+    MissedShot s(0, true);
     EXPECT_EQ(s.ball->losses, 1);
     EXPECT_EQ(s.ball->once, 1);
     EXPECT_TRUE(GameScene::GameOver);
+    int greyed = 0;
     for (auto& h : BuildInfinity::instance->cupList) {
-        auto* fd = h && h->Parent() ? h->Parent()->GetComponent<FloorData>() : nullptr;
+        if (!h) continue;
+        auto* fd = h->Parent() ? h->Parent()->GetComponent<FloorData>() : nullptr;
         ASSERT_NE(fd, nullptr);
+        ++greyed;
         const eng::Color c = PlayLook::Colour(fd->CupImage.Get());
         EXPECT_NEAR(c.r, c.g, 1e-4);
         EXPECT_NEAR(c.g, c.b, 1e-4);
     }
+    EXPECT_EQ(greyed, 3) << "four cups listed, one of them gone";
     const auto runs = s.game.Value("records.GameDb.endlessRetrySessionList");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0]["score"], 0);
