@@ -198,15 +198,6 @@ bool AutoPlayer::EndlessStep() {
     if (BuildInfinity* b = BuildInfinity::instance)
         for (const auto& zone : b->TheWindZone) AddWind(zone.Get(), winds);
     TryShot(*ball->gameObject(), ball->TheCup.Get(), winds);
-    // A player who finds no good moment shoots anyway after a while: a glass
-    // that has stopped sweeping must not hold the run for ever.
-    if (ball->TheCup != m_restCup) {
-        m_restCup = ball->TheCup;
-        m_restSince = Time::time();
-    } else if (!TapInFlight() && Time::time() - m_restSince > kImpatientSeconds) {
-        if (GameObject* area = CreateLevel::ShootArea(); area && TapOn(*area)) taps += 1;
-        m_restSince = Time::time();
-    }
     return true;
 }
 

@@ -112,10 +112,6 @@ private:
     static float SwingRate(const std::deque<Sample>& h);
 
     eng::Handle<eng::GameObject> m_target, m_launch;
-    /// The endless ball's glass and since when it rests there without a shot.
-    eng::Handle<eng::GameObject> m_restCup;
-    double m_restSince = 0;
-    static constexpr double kImpatientSeconds = 6;
     std::deque<Sample> m_targetHist, m_launchHist;
     int m_lastLevel = -1;
     /// Game time the bot started aiming from the current glass.
