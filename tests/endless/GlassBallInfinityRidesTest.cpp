@@ -178,6 +178,20 @@ TEST(GlassBallInfinityRides, ARideIgnoresFurtherGifts) {
     EXPECT_EQ(whole, 1) << "the other gift keeps its trigger";
 }
 
+// The ride trigger takes the combo step without its text: a twelfth step
+// there completes the ring and gives the life, and "LIFE+1" is not shown.
+TEST(GlassBallInfinityRides, RideCompletesTheRingWithoutItsText) {
+    RideFixture f(GiftKind::Spring, false);
+    GlassBallInfinity::keepCombo = true;
+    for (int k = 0; k < Tuner::comboNumber - 1; ++k) f.ball->ComboStep(false);
+    ASSERT_EQ(GlassBallInfinity::comboCount, Tuner::comboNumber - 1);
+    ASSERT_TRUE(f.ShootIntoTheGift());
+    EXPECT_EQ(GlassBallInfinity::extraLife, 1);
+    EXPECT_EQ(GlassBallInfinity::comboCount, 0);
+    EXPECT_EQ(f.ball->howManyCombo, 1);
+    EXPECT_NE(PlayLook::GetText(f.ball->ComboTextOnBall.Get()), "LIFE+1");
+}
+
 // Named pixels: the rocket's body under the ice cube as it lifts off, the
 // balloon over the ice cube in flight.
 TEST(GlassBallInfinityRides, PicturesInFlight) {
