@@ -110,19 +110,7 @@ def infinity_level():
                  'EffectBar': ['~/World/Ball/Flash0', '~/World/Ball/Flash1']}],
             'children': [
                 {'name': 'Light', 'active': False,
-                 'components': [mp.sprite('play/glow', [3.0, 3.0], color='#FFFFFF00', order=1)]},
-                {'name': 'Image', 'components': [mp.sprite('play/ice_cube', [1.0, 1.0], order=3)],
-                 'children': [{'name': 'Inner', 'components': [mp.sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
-                {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
-                 'components': [mp.sprite('play/hand', [0.8, 1.05], order=5),
-                                {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
-                                 'SmokePartical': 'templates/effects/Smoke'}],
-                 'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
-                {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
-                 'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
-                 'children': [{'name': 'Bar', 'pos': [0, 1.0],
-                               'components': [mp.sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
-                for i, x in enumerate([-1.3, 1.3])]}
+                 'components': [mp.sprite('play/glow', [3.0, 3.0], color='#FFFFFF00', order=1)]}] + mp.ball_parts()}
     combo_text = {'name': 'ComboText', 'scale': [0, 0, 1],
                   'components': [{'type': 'Text', 'text': '', 'fontSize': 90, 'color': 'palette:0:1', 'bold': True,
                                   'wrap': False, 'shadow': True, 'shadowColor': '#00000066', 'shadowOffset': [0, -6]}]}
@@ -134,10 +122,7 @@ def infinity_level():
         ball,
         combo_text,
         {'name': 'WindZones', 'children': [wind_zone(i) for i in range(WIND_ZONES)]},
-        {'name': 'DarkArea', 'pos': [0, 200], 'children': [
-            {'name': 'D0', 'pos': [0, 20], 'components': [mp.sprite('', [30, 40], color='#0D2943FF', order=9)]},
-            {'name': 'D1', 'pos': [0, 20], 'components': [mp.sprite('', [30, 40], color='#05070DFF', order=9)]},
-            {'name': 'D2', 'pos': [0, 0.4], 'components': [mp.sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
+        mp.dark_area(),
     ]}
     return {'objects': [{'name': 'InfinityLevel', 'components': [
         {'type': 'CupColorInfinity'},

@@ -130,6 +130,34 @@ def write(rel, doc, out=OUT):
         f.write('\n')
 
 
+def ball_parts():
+    """The ball's picture, its punching hand and its two landing flashes."""
+    return [
+        {'name': 'Image', 'components': [sprite('play/ice_cube', [1.0, 1.0], order=3)],
+         'children': [{'name': 'Inner', 'components': [sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
+        {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
+         'components': [sprite('play/hand', [0.8, 1.05], order=5),
+                        {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
+                         'SmokePartical': 'templates/effects/Smoke'}],
+         'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
+        # Landing flashes: pivot at the bar's foot, so the flash sweeps up the bar.
+        {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
+         'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
+         'children': [{'name': 'Bar', 'pos': [0, 1.0],
+                       'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
+        for i, x in enumerate([-1.3, 1.3])]
+
+
+def dark_area():
+    """The overlay starts at the marker and covers everything above it; D2 is
+    a darker band along its lower edge, above the dark floor's slab. It lives
+    in the World, so it scrolls down with the floors it covers."""
+    return {'name': 'DarkArea', 'pos': [0, 200], 'children': [
+        {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
+        {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
+        {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]}
+
+
 def main():
     FLOORS = {
         # The start cup sweeps too: a non-sweeping start cup could never reach a
@@ -190,27 +218,8 @@ def main():
                   'EffectBar': ['~/World/Ball/Flash0', '~/World/Ball/Flash1']}],
              'children': [{'name': f'Light{i}', 'components': [sprite('play/glow', [2.2 + 0.4 * i, 2.2 + 0.4 * i],
                                                                        color='#FFFFFF' + ('40' if i else '70'), order=1)]}
-                          for i in range(5)] + [
-                 {'name': 'Image', 'components': [sprite('play/ice_cube', [1.0, 1.0], order=3)],
-                  'children': [{'name': 'Inner', 'components': [sprite('play/block', [0.34, 0.34], color='palette:0:12', order=3)]}]},
-                 {'name': 'Hand', 'active': False, 'pos': [0, -1.0], 'rot': -90,
-                  'components': [sprite('play/hand', [0.8, 1.05], order=5),
-                                 {'type': 'HandSmoke', 'ParticalSpot': '~/World/Ball/Hand/Spot',
-                                  'SmokePartical': 'templates/effects/Smoke'}],
-                  'children': [{'name': 'Spot', 'pos': [0, 0.55]}]}] + [
-                 # Landing flashes: pivot at the bar's foot, so the flash sweeps up the bar.
-                 {'name': f'Flash{i}', 'active': False, 'pos': [x, -0.6], 'scale': [1, 0, 1],
-                  'components': [{'type': 'EffectBar', 'aniSoeed': 0.1, 'layoutHeight': 200}],
-                  'children': [{'name': 'Bar', 'pos': [0, 1.0],
-                                'components': [sprite('options/flash_bar', [0.14, 2.0], color='#FFFFFFB0', order=4)]}]}
-                 for i, x in enumerate([-1.3, 1.3])]},
-            # The overlay starts at the marker and covers everything above it; D2 is
-            # a darker band along its lower edge, above the dark floor's slab. It
-            # lives in the World, so it scrolls down with the floors it covers.
-            {'name': 'DarkArea', 'pos': [0, 200], 'children': [
-                {'name': 'D0', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#0D2943FF', order=9)]},
-                {'name': 'D1', 'pos': [0, 20], 'components': [sprite('', [30, 40], color='#05070DFF', order=9)]},
-                {'name': 'D2', 'pos': [0, 0.4], 'components': [sprite('', [30, 0.8], color='#000000FF', order=9)]}]},
+                          for i in range(5)] + ball_parts()},
+            dark_area(),
         ]},
         {'name': 'LeftWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': -1, 'halfWidth': 0.5}, box([1, 80])]},
         {'name': 'RightWall', 'tag': 'Wall', 'components': [{'type': 'FieldEdge', 'side': 1, 'halfWidth': 0.5}, box([1, 80])]},

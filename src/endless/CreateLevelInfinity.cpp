@@ -38,6 +38,8 @@ void CreateLevelInfinity::Awake() {
     CurrentLevel.Reset();
     PrevLevel.Reset();
     ifLevelUpStall = false;
+    runRecorded = false;
+    runs = 0;
     CreationStep();
 }
 

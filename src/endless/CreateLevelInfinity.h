@@ -28,7 +28,7 @@ public:
     static inline bool ifLevelUpStall = false;
     /// The run on screen has been recorded (game over): leaving does not record it again.
     static inline bool runRecorded = false;
-    /// Runs started since the process began (LevelUp copies).
+    /// Runs started in this game (LevelUp copies).
     static inline int runs = 0;
 
     // ---- Scene references -------------------------------------------------

@@ -1,9 +1,14 @@
 // The generator's rules, row by row, with a scripted random source.
 #include "endless/BuildInfinity.h"
 
+#include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "levels/floorData.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
+#include "play/FloorData.h"
+#include "play/PlayerCup.h"
+#include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,12 @@ struct ScriptGuard {
     ~ScriptGuard() { Random::ClearScript(); }
 };
 const std::vector<int> kRow{10, 30, 80, 120};
+using eng::test::GameHarness;
+/// Home, the endless button, the run's opening floors built.
+void EnterTheRun(GameHarness& game) {
+    ASSERT_NE(eng::test::EnterEndless(game), nullptr);
+    ASSERT_NE(BuildInfinity::instance, nullptr);
+}
 } // namespace
 
 TEST(BuildInfinityBossStart, FirstBossAndRestByBestScore) {
@@ -132,4 +143,76 @@ TEST(BuildInfinityEdges, MissingSidesByDraw) {
     };
     for (const Row r : {Row{0, 3}, Row{9, 3}, Row{10, 2}, Row{29, 2}, Row{30, 1}, Row{49, 1}, Row{50, 0}, Row{99, 0}})
         EXPECT_EQ(BuildInfinity::FallValueForDraw(r.draw), r.value) << "draw " << r.draw;
+}
+
+TEST(BuildInfinityRebase, TheWorldMovesBackAndNothingMovesOnScreen) {
+    GameHarness game;
+    EnterTheRun(game);
+    BuildInfinity* b = BuildInfinity::instance;
+    eng::GameObject* world = GlassBallInfinity::instance->World.Get();
+    eng::GameObject* cup = b->cupList.back().Get();
+    const eng::Vec3 before = cup->transform.position();
+    const eng::Vec3 builder = b->transform().position();
+    world->transform.localPosition.y -= 600;
+    for (eng::GameObject* c : world->Children()) c->transform.localPosition.y += 600;
+    b->Rebase(600);
+    EXPECT_NEAR(world->transform.localPosition.y, 0, 1e-3);
+    EXPECT_NEAR(cup->transform.position().y, before.y, 1e-3);
+    EXPECT_NEAR(b->transform().position().y, builder.y, 1e-3);
+}
+
+// With best score 0 the first boss area begins on floor 21, its cups carry
+// the pattern, and the areas entered are counted in the saved game.
+TEST(BuildInfinityBossArea, FirstAreaBeginsOnFloor21WithBestZero) {
+    GameHarness game;
+    EnterTheRun(game);
+    BuildInfinity* b = BuildInfinity::instance;
+    ASSERT_EQ(b->floorText, 4);
+    b->StartRoutine(b->BuildFloors(20)); // floors 4 .. 23 (more numbers if two-floor cups come)
+    game.Frames(25);
+    EXPECT_EQ(b->howManyBoss, 1);
+    // A two-floor cup numbered 20 takes 21 too: the area then begins on 22.
+    int first = 21;
+    for (auto& c : b->cupList) {
+        auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
+        if (fd && fd->FloorPoint == 20 && fd->cupType == 3) first = 22;
+    }
+    EXPECT_EQ(b->bossStartPlace, first);
+    bool sawBoss = false;
+    for (auto& c : b->cupList) {
+        auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
+        auto* pc = c ? c->GetComponent<PlayerCup>() : nullptr;
+        if (!fd || !pc) continue;
+        EXPECT_EQ(pc->inBoss, fd->FloorPoint >= first) << "floor " << fd->FloorPoint;
+        sawBoss = sawBoss || pc->inBoss;
+        if (pc->inBoss) {
+            EXPECT_LT(pc->bossType, 6) << "the first area's pattern is of the first tier";
+        }
+    }
+    EXPECT_TRUE(sawBoss);
+    auto db = game.Value("records.GameDb.createBossCount");
+    int areas = 0;
+    for (auto& v : db) areas += v.get<int>();
+    EXPECT_EQ(areas, 1);
+}
+
+// A windy pattern longer than the template's wind zones is logged, and its
+// floors past the last zone are built without one.
+TEST(BuildInfinityBossArea, TooFewWindZonesAreLoggedAndSkipped) {
+    GameHarness game;
+    EnterTheRun(game);
+    BuildInfinity* b = BuildInfinity::instance;
+    b->TheWindZone.resize(2);
+    b->floorText = b->bossStartPlace + 1; // the next floor begins an area
+    eng::LogCapture log;
+    eng::Random::ScriptInts({1}); // pattern 1: windy, five floors
+    b->StartRoutine(b->BuildFloors(5));
+    game.Frames(8);
+    eng::Random::ClearScript();
+    EXPECT_TRUE(log.Contains("wind zones")) << "the short zone list is logged";
+    EXPECT_EQ(b->bossType, 1);
+    EXPECT_TRUE(BuildInfinity::ifWind);
+    int zonesOn = 0;
+    for (auto& z : b->TheWindZone) zonesOn += z && z->activeSelf();
+    EXPECT_EQ(zonesOn, 2) << "only the zones there are";
 }
