@@ -7,6 +7,7 @@
 #include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "play/FloorData.h"
+#include "play/PlayDb.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Time.h"
@@ -176,6 +177,29 @@ TEST(GlassBallInfinityRides, ARideIgnoresFurtherGifts) {
     for (GameObject* h : {f.holder, second})
         if (h->Child(0)->GetComponent<eng::Collider2D>()->enabled()) ++whole;
     EXPECT_EQ(whole, 1) << "the other gift keeps its trigger";
+}
+
+// A gift due on a ride's landing floor stands over the landing point, with
+// the cup moved aside: once the ride has let the ball go, that gift carries
+// it on.
+TEST(GlassBallInfinityRides, GiftOverTheLandingPointStartsTheNextRide) {
+    RideFixture f(GiftKind::Spring, false);
+    PlayGameDb().endlessHighestScore = 500; // below the best, the schedule rules
+    ASSERT_TRUE(f.ShootIntoTheGift());
+    // The batch's sixth floor is the landing floor: a balloon is due on it.
+    const int before = f.builder->floorsBuilt;
+    bool due = false;
+    ASSERT_TRUE(f.RunUntil([&] {
+        if (!due && f.builder->floorsBuilt - before == Tuner::flyFloor - 3) {
+            f.builder->SpringFloorArray = {f.builder->floorText};
+            due = true;
+        }
+        return !f.ball->Riding();
+    }, 600));
+    ASSERT_TRUE(due);
+    ASSERT_TRUE(f.RunUntil([&] { return f.ball->Riding() || f.ball->inCup; }, 120));
+    EXPECT_TRUE(f.ball->Riding()) << "the gift over the landing point starts a second ride";
+    EXPECT_EQ(f.ball->balloonCount, 2);
 }
 
 // The ride trigger takes the combo step without its text: a twelfth step
