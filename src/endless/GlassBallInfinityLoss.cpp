@@ -11,6 +11,7 @@
 // after the game over began, are ignored.
 #include "endless/GlassBallInfinity.h"
 
+#include "Technologies/TechMgr.h"
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
@@ -296,6 +297,8 @@ Routine GlassBallInfinity::GameOverAni2() {
         if (view) view->saveEndlessData(false, howManyCombo, rocketCount, balloonCount);
         db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, false, static_cast<int>(db.endlessRetrySessionList.size()));
     }
+    // The run's record is stored already; its gift rate is stored with it now, not at the next pause.
+    TechMgr::SaveAllNow();
     co_await NextFrame();
 
     if (CreateLevelInfinity* flow = CreateLevelInfinity::instance) flow->RestartLevel();

@@ -150,3 +150,19 @@ TEST(EndlessProcess, BackKeyAfterGameOverRecordsOnceAndEnteringAgainStartsAFresh
     EXPECT_EQ(Load(dir / "home.json")["records"]["GameDb"]["endlessRetrySessionList"].size(), 1u);
     EXPECT_EQ(Load(dir / "home2.json")["records"]["GameDb"]["endlessRetrySessionList"].size(), 2u);
 }
+
+// A game over is stored at once: the process killed right after it keeps
+// the run's record, the best and the next run's gift rate.
+TEST(EndlessProcess, AGameOverSurvivesAKill) {
+    TempDir dir;
+    const std::string d = dir.Path().string();
+    ASSERT_EQ(RunGame(dir, std::string("wait 3\npress ") + kEndless + "\nwait 2.8\n" + Shots(12) +
+                               "expect " + kResult + ":active true\nkill\n"),
+              0)
+        << Out(dir);
+    ASSERT_EQ(RunGame(dir, "wait 1\ndump " + d + "/after.json\nquit\n"), 0) << Out(dir);
+    const auto db = Load(dir / "after.json")["records"]["GameDb"];
+    EXPECT_EQ(db["endlessRetrySessionList"].size(), 1u);
+    EXPECT_EQ(db["endlessHighestScore"], 1);
+    EXPECT_NEAR(db["endlessGiftRate"].get<float>(), 0.68f, 1e-5);
+}

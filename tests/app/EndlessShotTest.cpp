@@ -50,11 +50,11 @@ TEST(EndlessShot, ComboRingFillingAndLifeWithThreeHearts) {
 }
 
 TEST(EndlessShot, ReviveWithALife) {
-    GameHarness game{{}, {"--seed", "5"}};
-    GlassBallInfinity* ball = eng::test::EnterEndless(game, 2.2f);
+    GameHarness game;
+    GlassBallInfinity* ball = eng::test::EnterEndless(game);
     ASSERT_NE(ball, nullptr);
     eng::test::GiveLives(*ball, 1);
-    game.Tap({0, 0}); // this shot misses floor 1
+    ASSERT_TRUE(eng::test::TapForAMiss(game, *ball));
     for (int f = 0; f < 600 && !ball->reviving; ++f) game.Frames(1);
     ASSERT_TRUE(ball->reviving);
     game.Seconds(0.5f);

@@ -18,9 +18,10 @@ const char* kResult = "/GameScene/View/UICanvas/EndlessUI/ResultButton";
 // A new run takes down only the old run's tweens: a tween elsewhere in the
 // game (here one on the hub view) still ends and calls its completion.
 TEST(CreateLevelInfinity, ANewRunCancelsOnlyTheOldRunsTweens) {
-    GameHarness game{{}, {"--seed", "5"}};
-    ASSERT_NE(EnterEndless(game, 2.2f), nullptr);
-    game.Tap({0, 0}); // misses floor 1: the game over
+    GameHarness game;
+    GlassBallInfinity* ball = EnterEndless(game);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(eng::test::TapForAMiss(game, *ball)); // no life: the game over
     game.Seconds(4);
     ASSERT_EQ(game.Value(std::string(kResult) + ":active"), true);
     eng::Handle<eng::GameObject> oldRun = CreateLevelInfinity::CurrentLevel;

@@ -1,6 +1,6 @@
-// Losing an endless try on a run entered and shot as a player does: with
-// seed 5 a tap 2.2 s after the endless button misses floor 1, and the ball
-// falls back onto its launch floor.
+// Losing an endless try on a run entered and shot as a player does: a tap
+// while the next glass stands well aside misses it, and the ball falls back
+// onto its launch floor.
 #include "endless/GlassBallInfinity.h"
 
 #include "core/GameScene.h"
@@ -18,17 +18,17 @@ using eng::test::GiveLives;
 
 namespace {
 struct MissedShot {
-    GameHarness game{{}, {"--seed", "5"}};
+    GameHarness game;
     GlassBallInfinity* ball = nullptr;
     /// Enters, gives the ball `lives` by quick combo steps, shoots the miss.
     explicit MissedShot(int lives, bool loseTopCup = false) {
-        ball = EnterEndless(game, 2.2f);
+        ball = EnterEndless(game);
         EXPECT_TRUE(ball && ball->inCup);
         GiveLives(*ball, lives);
         EXPECT_EQ(GlassBallInfinity::extraLife, lives);
         // A listed cup that is gone by the game over (its handle tests absent).
         if (loseTopCup) game.world().Destroy(BuildInfinity::instance->cupList.back().Get());
-        game.Tap({0, 0});
+        EXPECT_TRUE(eng::test::TapForAMiss(game, *ball));
         game.Seconds(4);
     }
 };
