@@ -114,6 +114,7 @@ TEST(EndlessProcess, RunByTapsGameOverResultButtonAndMenuHome) {
     const auto& db2 = home["records"]["GameDb"];
     ASSERT_EQ(db2["endlessRetrySessionList"].size(), 2u) << "the second run, left by the menu button, is recorded once";
     EXPECT_EQ(db2["endlessRetrySessionList"][1]["score"], 0);
+    EXPECT_EQ(db2["endlessRetrySessionList"][1]["reachCupBottom"], "First") << "this run's cup, not the last run's";
     EXPECT_EQ(db2["endlessHighestScore"], score) << "the best is stored";
     EXPECT_NEAR(db2["endlessGiftRate"].get<float>(), 0.68f, 1e-5) << "leaving does not change the gift rate";
     EXPECT_FALSE(home["objects"].contains("/CreateEndlessPoint/InfinityLevel")) << "the run is taken down";
@@ -165,4 +166,23 @@ TEST(EndlessProcess, AGameOverSurvivesAKill) {
     EXPECT_EQ(db["endlessRetrySessionList"].size(), 1u);
     EXPECT_EQ(db["endlessHighestScore"], 1);
     EXPECT_NEAR(db["endlessGiftRate"].get<float>(), 0.68f, 1e-5);
+}
+
+// A run left while the ball still drops into its first glass is recorded
+// without cup kinds or cup flags: it has no glass yet.
+TEST(EndlessProcess, ARunLeftBeforeItsFirstLandingRecordsNoCup) {
+    TempDir dir;
+    const std::string d = dir.Path().string();
+    ASSERT_EQ(RunGame(dir, std::string("wait 3\npress ") + kEndless + "\nwait 0.6\n"
+                               "expect Endless.inCup false\n"
+                               "press " + kMenu + "\nwait 3\n"
+                               "expect GameScene.SceneStatus Home\n"
+                               "dump " + d + "/home.json\nquit\n"),
+              0)
+        << Out(dir);
+    const auto runs = Load(dir / "home.json")["records"]["GameDb"]["endlessRetrySessionList"];
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]["score"], 0);
+    EXPECT_EQ(runs[0]["reachCupBottom"], "");
+    EXPECT_EQ(runs[0]["reachCupTop"], "");
 }
