@@ -117,7 +117,8 @@ def infinity_level():
     world = {'name': 'World', 'children': [
         {'name': 'Builder', 'pos': [0, -9.0],
          'components': [{'type': 'BuildInfinity', 'DarkArea': '~/World/DarkArea', 'DarkAreaImage': dark,
-                         'TheWindZone': [f'~/World/WindZones/WindZone{i}' for i in range(WIND_ZONES)]}]},
+                         'TheWindZone': [f'~/World/WindZones/WindZone{i}' for i in range(WIND_ZONES)],
+                         'Rocket': 'templates/gifts/Rocket', 'Spring': 'templates/gifts/Spring'}]},
         ball,
         combo_text,
         {'name': 'WindZones', 'children': [wind_zone(i) for i in range(WIND_ZONES)]},

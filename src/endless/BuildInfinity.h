@@ -10,11 +10,11 @@
 // DecideLevel, NarrowRelief, SidewaysPlace, FallValueForDraw) so tests can
 // script the random source and check their tables row by row.
 //
-// Gifts join through the seams of BuildInfinityGifts.cpp: the
-// start makes the schedule (MakeGiftSchedule), the second opening floor gets
-// FirstFloorsGift, every floor outside boss areas gets PlaceGifts(floor, n, i)
-// after its ride-landing check, and a two-floor-high floor moves the schedule past its second
-// number (GiftScheduleSkip). They place nothing until the gift floors are built.
+// Gifts come from BuildInfinityGifts.cpp: the start makes the schedule
+// (MakeGiftSchedule), the second opening floor gets FirstFloorsGift, every
+// floor outside boss areas gets PlaceGifts(floor, n, i) after its
+// ride-landing check, and a two-floor-high floor moves the schedule past its
+// second number (GiftScheduleSkip).
 #include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -107,7 +107,7 @@ private:
     const floorData* PatternFloor() const;
     void Number(eng::GameObject* floor, int kind);
 
-    // ---- Gift seams (BuildInfinityGifts.cpp) -----------------------
+    // ---- Gifts (BuildInfinityGifts.cpp) ------------------------------
     void MakeGiftSchedule();
     void FirstFloorsGift(eng::GameObject* floor);
     void PlaceGifts(eng::GameObject* floor, int n, int i);

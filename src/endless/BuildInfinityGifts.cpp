@@ -1,28 +1,52 @@
-// The generator's gift seams, for the endless gift floors. The generator
-// calls them at the steps named below; until the gift floors are built they
-// place nothing, so every floor is giftless and the tower is otherwise
-// complete:
-//   MakeGiftSchedule   at the generator's start: fill RocketFloorArray / SpringFloorArray
-//                      from this run's best score and GameDb.endlessGiftRate;
-//   FirstFloorsGift    on the second opening floor (number 2);
-//   PlaceGifts         after the ride landing of every floor built outside
-//                      boss areas, with
-//                      the routine's floor count n and loop index i (a gift on
-//                      a ride's landing floor may move the cup again); set
-//                      giftPlaced when the floor got one; link the gift to the
-//                      cup through PlayerCup.CupRocket / CupSpring, so the
-//                      clean-up (DestroyPointInfinity) takes it with the floor;
-//   GiftScheduleSkip   at the numbering of a two-floor-high floor: the
-//                      schedule moves up past its second number.
+// The generator's gift steps: the schedule at the start of a run, the gift
+// of each floor outside boss areas, and the schedule's move past a
+// two-floor-high cup. The rules live in GiftSchedule, the placing in
+// GiftPlacer.
 #include "endless/BuildInfinity.h"
+
+#include "endless/GiftPlacer.h"
+#include "endless/GiftSchedule.h"
+#include "endless/GlassBallInfinity.h"
+#include "levels/Tuner.h"
+#include "play/FloorData.h"
+#include "play/PlayDb.h"
+
+using namespace eng;
+
+namespace {
+GiftFloor FloorFor(BuildInfinity& b, GameObject* floor, bool rideLanding) {
+    auto* fd = floor ? floor->GetComponent<FloorData>() : nullptr;
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    return {.generator = b.gameObject(), .cup = fd ? fd->Cup.Get() : nullptr, .rocket = b.Rocket, .spring = b.Spring,
+            .rideLanding = rideLanding, .ballLocalX = ball ? ball->transform().localPosition.x : 0};
+}
+} // namespace
 
 void BuildInfinity::MakeGiftSchedule() {
     RocketFloorArray.clear();
     SpringFloorArray.clear();
+    // A run starts from score 0; the ball's static may still hold the last
+    // run's final score, which would shrink this run's schedule.
+    const GameDb& db = PlayGameDb();
+    GiftSchedule(RocketFloorArray, SpringFloorArray)
+        .decideWhereToButRocketAndSpring(0, db.endlessHighestScore, db.endlessGiftRate);
 }
 
-void BuildInfinity::FirstFloorsGift(eng::GameObject*) {}
+void BuildInfinity::FirstFloorsGift(GameObject* floor) {
+    GiftSchedule s(RocketFloorArray, SpringFloorArray);
+    if (GiftPlacer::GiftStep(s, FloorFor(*this, floor, false), floorText, PlayGameDb().endlessHighestScore, true, false))
+        giftPlaced = true;
+}
 
-void BuildInfinity::PlaceGifts(eng::GameObject*, int, int) {}
+void BuildInfinity::PlaceGifts(GameObject* floor, int n, int i) {
+    const bool landing = (n == Tuner::flyFloor && i == Tuner::flyFloor - 3) ||
+                         (n == Tuner::rocketFloor && i == Tuner::rocketFloor - 3);
+    GiftSchedule s(RocketFloorArray, SpringFloorArray);
+    if (GiftPlacer::GiftStep(s, FloorFor(*this, floor, landing), floorText, PlayGameDb().endlessHighestScore, false,
+                             inBossArea))
+        giftPlaced = true;
+}
 
-void BuildInfinity::GiftScheduleSkip(int) {}
+void BuildInfinity::GiftScheduleSkip(int secondNumber) {
+    GiftSchedule(RocketFloorArray, SpringFloorArray).SkipDoubleFloor(secondNumber - 1);
+}

@@ -3,6 +3,7 @@
 #include "endless/BuildInfinity.h"
 #include "play/FloorData.h"
 #include "play/PlayerCup.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 
@@ -11,8 +12,30 @@
 using namespace eng;
 
 void DestroyPointInfinity::Update() {
-    if (auto* self = gameObject()->GetComponent<Collider2D>()) m_watch.Step(*self, [this](Collider2D* c) { CleanUp(c); });
+    auto* self = gameObject()->GetComponent<Collider2D>();
+    if (!self) return;
+    m_watch.Step(*self, [this](Collider2D* c) { CleanUp(c); });
     std::erase_if(m_taken, [](const Handle<GameObject>& h) { return !h; });
+    CleanUpPassed(*self);
+}
+
+void DestroyPointInfinity::CleanUpPassed(const Collider2D& self) {
+    // A ride scrolls many floors in a second or so: a floor can go from above
+    // the trigger to below it between two frames and never overlap it.
+    BuildInfinity* b = BuildInfinity::instance;
+    auto* box = dynamic_cast<const BoxCollider2D*>(&self);
+    if (!b || !box) return;
+    const float bottom = self.transform().position().y + box->offset().y - box->size().y / 2;
+    while (!b->cupList.empty()) {
+        GameObject* cup = b->cupList.front().Get();
+        GameObject* floor = cup ? cup->Parent() : nullptr;
+        if (floor && floor->transform.position().y >= bottom) return;
+        auto* pc = cup ? cup->GetComponent<PlayerCup>() : nullptr;
+        Collider2D* slab = pc && pc->Floor ? pc->Floor->GetComponent<Collider2D>() : nullptr;
+        const size_t before = b->cupList.size();
+        if (slab) CleanUp(slab);
+        if (b->cupList.size() == before) b->cupList.erase(b->cupList.begin());
+    }
 }
 
 void DestroyPointInfinity::OnTriggerEnter2D(const Collider2DRef& other) {

@@ -9,7 +9,9 @@
 // the list. Gifts ("Rocket", "Spring") and block items that arrive on their
 // own are destroyed as they come.
 //
-// Floors reach it by the world scroll, not by physics: OverlapWatch sees them.
+// Floors reach it by the world scroll, not by physics: OverlapWatch sees them,
+// and floors that a fast scroll (a ride's) carried past it between two
+// frames are taken too.
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsListener.h"
 #include "platform/scene/Component.h"
@@ -29,6 +31,9 @@ public:
     int floorsRemoved = 0;
 
 private:
+    /// Floors the scroll carried wholly past the trigger between two frames.
+    void CleanUpPassed(const eng::Collider2D& self);
+
     OverlapWatch m_watch;
     /// Floors already taken, until their destruction is applied.
     std::vector<eng::Handle<eng::GameObject>> m_taken;

@@ -7,7 +7,10 @@
 #include "endless/CupColorInfinity.h"
 #include "endless/DestroyPointInfinity.h"
 #include "endless/GlassBallInfinity.h"
+#include "endless/Rocket.h"
+#include "endless/Spring.h"
 #include "play/PlayComponents.h"
+#include "platform/fx/ParticleSystem.h"
 
 using namespace eng;
 
@@ -42,5 +45,18 @@ void RegisterEndlessComponents(ComponentRegistry& registry) {
         f.Ref("ComboTextOnBall", c.ComboTextOnBall);
         f.Ref("LightImage", c.LightImage);
         f.Ref("GlassBallImage", c.GlassBallImage);
+    });
+    registry.Register<Rocket>("Rocket", [](Rocket& c, eng::FieldReader& f) {
+        f.Ref("Fire0", c.Fire[0]);
+        f.Ref("Fire1", c.Fire[1]);
+        f.Ref("Bubble", c.Bubble);
+        f.Ref("Smoke", c.Smoke);
+        f.Ref("EffectBar", c.EffectBar);
+    });
+    registry.Register<Spring>("Spring", [](Spring& c, eng::FieldReader& f) {
+        f.Ref("BalloonImage0", c.BalloonImage[0]);
+        f.Ref("BalloonImage1", c.BalloonImage[1]);
+        f.Ref("Bubble", c.Bubble);
+        f.Ref("EffectBar", c.EffectBar);
     });
 }

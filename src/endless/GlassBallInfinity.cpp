@@ -3,6 +3,8 @@
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
+#include "endless/Rocket.h"
+#include "endless/Spring.h"
 #include "levels/Tuner.h"
 #include "play/BallMoves.h"
 #include "play/DarkAreaBar.h"
@@ -353,14 +355,10 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         BuildInfinity* b = BuildInfinity::instance;
         if (b) b->StartRoutine(b->BuildFloors(1));
         // A gift left unridden shrinks and is lost.
-        if (pc)
-            for (GameObject* gift : {pc->CupRocket.Get(), pc->CupSpring.Get()})
-                if (gift) {
-                    Handle<GameObject> g(gift);
-                    Tween::Scale(gift, 0.f, {.duration = 0.3f, .ease = Ease::InBack, .onComplete = [g] {
-                        if (GameObject* o = g.Get()) o->SetActive(false);
-                    }});
-                }
+        if (pc) {
+            if (auto* r = pc->CupRocket ? pc->CupRocket->GetComponentInChildren<Rocket>() : nullptr) r->shrink();
+            if (auto* s = pc->CupSpring ? pc->CupSpring->GetComponentInChildren<Spring>() : nullptr) s->shrink();
+        }
         if (b) {
             const float limit = cup->transform.position().y + 1;
             for (auto& z : b->TheWindZone)

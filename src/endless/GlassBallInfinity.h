@@ -13,7 +13,7 @@
 //   GlassBallInfinity.cpp        creation, drop-in, shot, contacts, landings
 //   GlassBallInfinityCombo.cpp   the combo step, ring, texts and lives
 //   GlassBallInfinityLoss.cpp    floor touch, revives and game over
-//   GlassBallInfinityRides.cpp   the ride seam: Rocket and Spring triggers
+//   GlassBallInfinityRides.cpp   the rocket and balloon rides
 #include "platform/anim/Routine.h"
 #include "platform/physics/PhysicsListener.h"
 #include "platform/scene/Component.h"
@@ -116,6 +116,8 @@ public:
     void RideTrigger(eng::GameObject* gift, bool rocket);
     eng::Routine SpringAni(eng::Handle<eng::GameObject> TargetSpring);
     eng::Routine RocketAni(eng::Handle<eng::GameObject> TargetRocket);
+    /// A ride runs (from its gift's trigger until it lets the ball go).
+    bool Riding() const;
 
     /// Launch velocity for a shot from a cup of these kinds (the level ball's rule).
     struct Launch {
@@ -140,4 +142,10 @@ private:
     void MaybeRebase();
 
     eng::Handle<eng::GameObject> m_launchSlab;
+
+    // The rides' shared steps (GlassBallInfinityRides.cpp).
+    void RideBonus(bool rocket);
+    void LeaveCupForRide();
+    eng::Routine LandingFloorBuilt(int floors);
+    void ReleaseFromRide(eng::GameObject* world);
 };

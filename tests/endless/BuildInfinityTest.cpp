@@ -171,13 +171,19 @@ TEST(BuildInfinityBossArea, FirstAreaBeginsOnFloor21WithBestZero) {
     b->StartRoutine(b->BuildFloors(20)); // floors 4 .. 23 (more numbers if two-floor cups come)
     game.Frames(25);
     EXPECT_EQ(b->howManyBoss, 1);
-    EXPECT_EQ(b->bossStartPlace, 21);
+    // A two-floor cup numbered 20 takes 21 too: the area then begins on 22.
+    int first = 21;
+    for (auto& c : b->cupList) {
+        auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
+        if (fd && fd->FloorPoint == 20 && fd->cupType == 3) first = 22;
+    }
+    EXPECT_EQ(b->bossStartPlace, first);
     bool sawBoss = false;
     for (auto& c : b->cupList) {
         auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
         auto* pc = c ? c->GetComponent<PlayerCup>() : nullptr;
         if (!fd || !pc) continue;
-        EXPECT_EQ(pc->inBoss, fd->FloorPoint >= 21) << "floor " << fd->FloorPoint;
+        EXPECT_EQ(pc->inBoss, fd->FloorPoint >= first) << "floor " << fd->FloorPoint;
         sawBoss = sawBoss || pc->inBoss;
         if (pc->inBoss) {
             EXPECT_LT(pc->bossType, 6) << "the first area's pattern is of the first tier";

@@ -228,7 +228,7 @@ TEST(AutoPlayerPredict, ASweepIsReadAsASwing) {
 // run. With this seed the first run ends at floor 131.
 TEST(AutoPlayerEndless, PlaysRunAfterRunThroughInput) {
     eng::test::TempDir data;
-    eng::test::GameHarness game(data.Path(), {"--autoplay", "endless", "--seed", "9"});
+    eng::test::GameHarness game(data.Path(), {"--autoplay", "endless", "--seed", "4"});
     eng::GameObject* o = game.world().Find("/AutoPlayer");
     ASSERT_NE(o, nullptr);
     AutoPlayer* bot = o->GetComponent<AutoPlayer>();

@@ -42,3 +42,26 @@ TEST(AppOptions, TheFirstWindowFitsTheDisplay) {
         }
     }
 }
+
+// "--autoplay" plays levels; "--autoplay endless" plays endless runs; a word
+// after it that is not "endless" is the next argument.
+TEST(AppOptions, AutoplayTakesAnOptionalMode) {
+    struct Row {
+        std::vector<std::string> args;
+        bool autoplay, endless;
+    } rows[] = {
+        {{"--autoplay"}, true, false},
+        {{"--autoplay", "endless"}, true, true},
+        {{"--autoplay", "--headless"}, true, false},
+        {{"--headless"}, false, false},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        auto o = AppOptions::Parse(row.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->autoplay, row.autoplay) << row.args.size();
+        EXPECT_EQ(o->autoplayMode == "endless", row.endless) << row.args.size();
+    }
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"--autoplay", "levels"}, error)) << "an unknown word stays an unknown argument";
+}
