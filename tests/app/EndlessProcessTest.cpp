@@ -19,7 +19,7 @@ const char* kResult = "/GameScene/View/UICanvas/EndlessUI/ResultButton";
 const char* kMenu = "/GameScene/View/UICanvas/UIObjects/MenuButton";
 const char* kLevel1 = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/Maps/Map0/ButtonGroup/Level0";
 
-int RunGame(const TempDir& dir, const std::string& script, int seed = 5) {
+int RunGame(const TempDir& dir, const std::string& script, int seed = 6) {
     std::ofstream(dir / "run.txt") << script;
     std::string cmd = std::string(TAMBLO_BINARY) + " --headless --scene Game --seed " + std::to_string(seed) +
                       " --data-dir " + dir.Path().string() + " --script " + (dir / "run.txt").string() + " > " +
@@ -36,7 +36,7 @@ std::string Out(const TempDir& dir) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 /// Taps the middle of the screen every 2 s until the run is over (at most
-/// `shots`). With seed 5 and the first tap 2.8 s after the endless button, the
+/// `shots`). With seed 6 and the first tap 2.8 s after the endless button, the
 /// first shot lands in floor 1 and a later one misses.
 std::string Shots(int shots) {
     std::string s;

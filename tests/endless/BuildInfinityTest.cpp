@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <vector>
 
@@ -177,19 +179,30 @@ TEST(BuildInfinityBossArea, FirstAreaBeginsOnFloor21WithBestZero) {
         auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
         if (fd && fd->FloorPoint == 20 && fd->cupType == 3) first = 22;
     }
-    EXPECT_EQ(b->bossStartPlace, first);
+    // A short pattern may already have ended within these floors; then the
+    // next area waits past its rest.
+    if (b->inBossArea) {
+        EXPECT_EQ(b->bossStartPlace, first);
+    } else {
+        EXPECT_GT(b->bossStartPlace, first);
+    }
     bool sawBoss = false;
+    int lowestBoss = 1 << 30;
     for (auto& c : b->cupList) {
         auto* fd = c && c->Parent() ? c->Parent()->GetComponent<FloorData>() : nullptr;
         auto* pc = c ? c->GetComponent<PlayerCup>() : nullptr;
         if (!fd || !pc) continue;
-        EXPECT_EQ(pc->inBoss, fd->FloorPoint >= first) << "floor " << fd->FloorPoint;
+        if (fd->FloorPoint < first) {
+            EXPECT_FALSE(pc->inBoss) << "floor " << fd->FloorPoint;
+        }
+        if (pc->inBoss) lowestBoss = std::min(lowestBoss, fd->FloorPoint);
         sawBoss = sawBoss || pc->inBoss;
         if (pc->inBoss) {
             EXPECT_LT(pc->bossType, 6) << "the first area's pattern is of the first tier";
         }
     }
     EXPECT_TRUE(sawBoss);
+    EXPECT_EQ(lowestBoss, first);
     auto db = game.Value("records.GameDb.createBossCount");
     int areas = 0;
     for (auto& v : db) areas += v.get<int>();

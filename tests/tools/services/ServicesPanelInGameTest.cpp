@@ -117,9 +117,14 @@ TEST_F(ServicesPanelInGame, EachSectionReachesTheServer) {
     TapRowInView("[ TzTuner ]");
     TapRowInView("Get Sheet Value");
     ASSERT_TRUE(FramesUntil([] { return TechMgr::Tuner()->TunerDB.tunerName == "SheetTuner"; }));
-    auto sheet = server.Requests().back();
-    EXPECT_TRUE(sheet.path.starts_with("/v4/spreadsheets/")) << sheet.path;
-    EXPECT_TRUE(sheet.path.ends_with("/values/B6")) << sheet.path;
+    // Other plugins talk to the same server meanwhile: pick the sheet's request.
+    int sheets = 0;
+    for (const auto& r : server.Requests()) {
+        if (!r.path.starts_with("/v4/spreadsheets/")) continue;
+        ++sheets;
+        EXPECT_TRUE(r.path.ends_with("/values/B6")) << r.path;
+    }
+    EXPECT_EQ(sheets, 1);
 }
 
 } // namespace
