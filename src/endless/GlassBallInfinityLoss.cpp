@@ -289,13 +289,14 @@ Routine GlassBallInfinity::GameOverAni2() {
 
     GameDb& db = PlayGameDb();
     GameScene* view = View();
+    // The rate counts every run recorded, not the rows its capped list keeps.
     if (gamePoint > db.endlessHighestScore) {
         db.endlessHighestScore = gamePoint;
         if (view) view->saveEndlessData(true, howManyCombo, rocketCount, balloonCount);
-        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, true, static_cast<int>(db.endlessRetrySessionList.size()));
+        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, true, db.endlessRunCount);
     } else {
         if (view) view->saveEndlessData(false, howManyCombo, rocketCount, balloonCount);
-        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, false, static_cast<int>(db.endlessRetrySessionList.size()));
+        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, false, db.endlessRunCount);
     }
     // The run's record is stored already; its gift rate is stored with it now, not at the next pause.
     TechMgr::SaveAllNow();
