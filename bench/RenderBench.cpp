@@ -6,6 +6,7 @@
 // counter fill_ratio is the median frame over one full-screen clear timed in
 // the same run, so it reads the same on a fast or a slow machine.
 // Targets: every scene <= 6 clears and <= 6 ms.
+#include "Percentile.h"
 #include "core/GameBoot.h"
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
@@ -33,12 +34,6 @@ constexpr int kFrames = 120;
 using Status = GameScene::StayInScene;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 // One full-screen clear on a device like the game's, median of many.
 double ClearMs() {

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/Device.h"
 #include "platform/anim/Animator.h"
@@ -26,11 +27,9 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 namespace eng {
 namespace {
@@ -222,18 +221,11 @@ bool Application::Screenshot(const std::string& png) {
 }
 
 int Application::Run() {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
+    FramePacer pacer;
     while (!m_quit) {
         Frame();
         if (m_options.frames && m_world->clock.frameCount >= *m_options.frames) Quit();
-        if (!m_options.headless || m_options.realtime) {
-            int fps = std::max(1, Device::TargetFrameRate());
-            next += std::chrono::microseconds(1000000 / fps);
-            auto now = clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;
-        }
+        if (!m_options.headless || m_options.realtime) pacer.Wait(Device::TargetFrameRate());
     }
     Finish();
     return m_exitCode;
