@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/app/FramePacer.h"
 #include "platform/device/Device.h"
+#include "platform/render/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,11 +40,13 @@ double Seconds() {
 struct PacedRun {
     std::vector<double> frameMs;
     double cpuPercent = 0;
+    uint64_t drawn = 0;
 
     template <class Stop>
     void Run(eng::Application& app, int frames, Stop stop) {
         eng::FramePacer pacer;
         const double cpu0 = CpuSeconds(), wall0 = Seconds();
+        const uint64_t drawn0 = eng::SceneRenderer::Current()->FramesDrawn();
         for (int i = 0; i < frames && !stop(); ++i) {
             const double t0 = Seconds();
             app.Frame();
@@ -51,6 +54,7 @@ struct PacedRun {
             pacer.Wait(eng::Device::TargetFrameRate());
         }
         cpuPercent = 100 * (CpuSeconds() - cpu0) / (Seconds() - wall0);
+        drawn = eng::SceneRenderer::Current()->FramesDrawn() - drawn0;
     }
     void Report(benchmark::State& state) const {
         state.counters["cpu_percent"] = cpuPercent;
@@ -58,6 +62,7 @@ struct PacedRun {
         state.counters["frame_p99_ms"] = Percentile(frameMs, 0.99);
         state.counters["frame_max_ms"] = Percentile(frameMs, 1);
         state.counters["frames"] = static_cast<double>(frameMs.size());
+        state.counters["drawn"] = static_cast<double>(drawn);
     }
 };
 

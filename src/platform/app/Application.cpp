@@ -172,8 +172,14 @@ void Application::PollEvents() {
         case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
         case SDL_APP_DIDENTERFOREGROUND: Resume(); break;
         case SDL_WINDOWEVENT:
+            // Uncovered, resized, shown again: what is on screen may be gone.
+            if (m_devices->scene) m_devices->scene->Invalidate();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (m_devices->scene) m_devices->scene->Invalidate();
             break;
         default: break;
         }
@@ -209,8 +215,10 @@ void Application::Frame() {
     float dt = m_options.frameTime;
     m_world->Step(dt);
     AudioSystem::Update(m_world->clock.unscaledDeltaTime);
-    // Headless frames are drawn only when a picture is asked for.
-    if (!m_options.headless || m_options.renderEveryFrame) Draw();
+    // A window keeps showing a frame that did not change; headless frames
+    // are drawn only when a picture is asked for.
+    if (!m_options.headless) m_devices->scene->DrawIfChanged(*m_world);
+    else if (m_options.renderEveryFrame) Draw();
 }
 
 void Application::Draw() { m_devices->scene->Draw(*m_world); }

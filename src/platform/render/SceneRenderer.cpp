@@ -107,6 +107,27 @@ PixelImage SceneRenderer::RenderSubtree(const World& world, const GameObject& ro
 
 void SceneRenderer::Draw(const World& world) {
     m_list.Build(world);
+    DrawBuiltList();
+}
+
+// The device keeps the last presented frame on screen, so an unchanged frame
+// costs a list build and a compare instead of a full repaint: a window idling
+// on a still screen stops using the CPU.
+bool SceneRenderer::DrawIfChanged(const World& world) {
+    m_next.Build(world);
+    // A post-process without a key may change its output any frame.
+    const bool postStill = !m_post || (m_postKey && m_postKey() == m_shownPostKey);
+    if (m_shownValid && postStill && m_device.ScreenSize() == m_shownSize && m_next == m_list) return false;
+    std::swap(m_list, m_next);
+    DrawBuiltList();
+    return true;
+}
+
+void SceneRenderer::DrawBuiltList() {
+    m_shownSize = m_device.ScreenSize();
+    m_shownPostKey = m_post && m_postKey ? m_postKey() : 0;
+    m_shownValid = true;
+    ++m_framesDrawn;
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
@@ -125,6 +146,7 @@ void SceneRenderer::Draw(const World& world) {
 void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
     m_post = std::move(p);
     m_postKey = std::move(key);
+    m_shownValid = false;
     DropPostCache();
     m_postItems.clear();
 }

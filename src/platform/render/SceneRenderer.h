@@ -37,6 +37,14 @@ public:
 
     /// Draws the world as it is now and presents it.
     void Draw(const World& world);
+    /// Draw(), unless the frame would show what the screen shows already (the
+    /// same draw list, background, size and post-process key); returns whether
+    /// it drew. A window that was uncovered or resized needs Invalidate() first.
+    bool DrawIfChanged(const World& world);
+    /// The next DrawIfChanged() draws.
+    void Invalidate() { m_shownValid = false; }
+    /// Frames drawn to the screen since the renderer was made.
+    uint64_t FramesDrawn() const { return m_framesDrawn; }
     /// Draws `root` and what is under it alone, as this frame would show
     /// them, into a `size` picture on clear pixels: their bounding box on the
     /// screen is stretched over the picture, and sprites and text are drawn
@@ -60,6 +68,7 @@ public:
     static TextLayoutDef LayoutDefOf(const DrawItem& item);
 
 private:
+    void DrawBuiltList();
     bool DrawCameraLayerThroughPost();
     void DropPostCache();
     void DrawItems(size_t from, size_t to);
@@ -71,6 +80,12 @@ private:
     SpriteCache m_sprites;
     FontCache m_fonts;
     DrawList m_list;
+    // What the screen shows (m_list as drawn), and the next frame's list.
+    DrawList m_next;
+    bool m_shownValid = false;
+    PixelSizeI m_shownSize{};
+    uint64_t m_shownPostKey = 0;
+    uint64_t m_framesDrawn = 0;
     PostProcess m_post;
     PostKey m_postKey;
     // The last frame's camera layer as processed: its items, background,
