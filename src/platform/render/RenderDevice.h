@@ -6,6 +6,7 @@
 #include "platform/render/DrawDefs.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/StretchedCopies.h"
 #include "platform/render/Texture.h"
 
 #include <memory>
@@ -95,6 +96,8 @@ public:
     /// Uploads a surface (any format) as a linear-filtered texture; null (logged) on failure.
     TexturePtr CreateTexture(SDL_Surface* surface);
     SDL_Renderer* Raw() const { return m_renderer; }
+    /// Sprites held stretched to their drawn size (headless only).
+    const StretchedCopies& Stretched() const { return m_stretched; }
     SDL_Window* Window() const { return m_window; }
 
 private:
@@ -105,6 +108,11 @@ private:
     void ApplyBlend(const Texture* texture, BlendMode blend);
     /// Draws an untextured upright quad as a fill; false when it is not one.
     bool FillUpright(const QuadDef& quad);
+    /// Draws an upright quad of a whole texture from a copy stretched ahead,
+    /// as the software renderer would draw it; false when that is not certain.
+    bool CopyStretchedAhead(const QuadDef& quad);
+    /// `source` stretched to w x h as the software renderer stretches it; null on failure.
+    TexturePtr StretchAhead(const Texture& source, int w, int h);
     const Texture* Disc(float diameter);
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);
@@ -121,6 +129,8 @@ private:
     unsigned m_releaseCount = 0;
     std::vector<TexturePtr> m_discs;
     TexturePtr m_white;
+    bool m_clipped = false;
+    StretchedCopies m_stretched{16u << 20};
 };
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace eng {
@@ -102,6 +103,69 @@ TEST(RenderDevice, SolidUprightQuadsMatchTheirTrianglesPixelForPixel) {
         EXPECT_EQ(fill->ReadPixels().Bytes(), tris->ReadPixels().Bytes())
             << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << " alpha " << r.tint.a;
     }
+}
+
+// The software renderer draws these quads as scaled copies; the device
+// draws them from a copy stretched ahead, which must not move a pixel, the
+// first time or from the held copy.
+TEST(RenderDevice, TexturedUprightQuadsMatchTheirTrianglesPixelForPixel) {
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < art->h; ++y)
+        for (int x = 0; x < art->w; ++x) {
+            auto* px = static_cast<Uint8*>(art->pixels) + y * art->pitch + x * 4;
+            px[0] = static_cast<Uint8>(x * 4);
+            px[1] = static_cast<Uint8>(y * 5);
+            px[2] = static_cast<Uint8>((x * y) & 255);
+            px[3] = static_cast<Uint8>(std::min(255, (x + y) * 3)); // clear to opaque
+        }
+    struct Row {
+        float x0, y0, x1, y1;
+        Color tint;
+        BlendMode blend;
+    };
+    std::vector<Row> rows = {
+        {10, 20, 42, 44, Color::White(), BlendMode::Alpha},             // smaller
+        {10.5f, 20.25f, 150.75f, 130.5f, Color::White(), BlendMode::Alpha}, // larger, fractional
+        {-20.3f, 30, 40.6f, 80, {0.3f, 0.7f, 0.9f, 1}, BlendMode::Alpha},   // over the left edge, tinted
+        {150.2f, 350.7f, 230.5f, 430.1f, {1, 1, 1, 0.4f}, BlendMode::Alpha},// past the bottom-right, faded
+        {5, -10.5f, 70, 20, {0.8f, 0.2f, 0.2f, 0.7f}, BlendMode::Additive},
+        {33.3f, 44.4f, 99.9f, 77.7f, {0.5f, 0.5f, 0.5f, 0.5f}, BlendMode::Copy},
+        {60, 60, 124, 108, Color::White(), BlendMode::Alpha},           // its own size: no stretch
+    };
+    uint32_t seed = 777;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        const float x = next(-40, 190), y = next(-40, 390);
+        rows.push_back({x, y, x + next(2, 120), y + next(2, 120), {1, next(0, 1), 1, next(0.2f, 1)}, BlendMode::Alpha});
+    }
+    auto copied = test::Headless();
+    auto tris = test::Headless();
+    TexturePtr copiedArt = copied->CreateTexture(art), trisArt = tris->CreateTexture(art);
+    SDL_FreeSurface(art);
+    ASSERT_TRUE(copiedArt && trisArt);
+    for (const Row& r : rows) {
+        const std::array<Vec2, 4> corners = {Vec2{r.x0, r.y0}, Vec2{r.x1, r.y0}, Vec2{r.x1, r.y1}, Vec2{r.x0, r.y1}};
+        const Vertex v[4] = {{corners[0], r.tint, {0, 0}}, {corners[1], r.tint, {1, 0}},
+                             {corners[2], r.tint, {1, 1}}, {corners[3], r.tint, {0, 1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        tris->Clear(Color::Bytes(30, 60, 90));
+        tris->DrawTriangles(trisArt.get(), v, indices, r.blend);
+        const auto want = tris->ReadPixels().Bytes();
+        for (const char* pass : {"made", "held"}) {
+            copied->Clear(Color::Bytes(30, 60, 90));
+            copied->DrawQuad({.corners = corners, .tint = r.tint, .texture = copiedArt.get(), .blend = r.blend});
+            EXPECT_EQ(copied->ReadPixels().Bytes(), want)
+                << pass << ": " << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << " alpha " << r.tint.a;
+            copied->Present();
+        }
+    }
+    EXPECT_GT(copied->Stretched().Count(), 0u) << "the last quad's copy is held";
+    copied->Present();
+    EXPECT_EQ(copied->Stretched().Count(), 0u) << "a frame without it lets it go";
+    EXPECT_EQ(copied->Stretched().BytesUsed(), 0u);
 }
 
 TEST(RenderDevice, RotatedQuadTurnsClockwise) {
