@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -30,6 +31,34 @@ VAlign VOf(TextAnchor a) {
     }
 }
 float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Contains(const Box& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+};
+
+Box BoundsOf(const DrawItem& it) {
+    Box b{it.corners[0].x, it.corners[0].y, it.corners[0].x, it.corners[0].y};
+    for (const Vec2& c : it.corners)
+        b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+    return b;
+}
+
+// What an opaque solid rectangle surely paints over: the device draws it as
+// an unblended fill. Two pixels in from each edge leave room for the fill's
+// rounding to whole pixels, on a scaled window too.
+std::optional<Box> SolidCover(const DrawItem& it) {
+    constexpr float kMargin = 2;
+    const auto& p = it.corners;
+    const bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                         (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+    if (it.kind != DrawItem::Kind::Image || !it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
+        !upright || it.color.a < 254.5f / 255)
+        return std::nullopt;
+    const Box b = BoundsOf(it);
+    if (b.x1 - b.x0 < 2 * kMargin + 1 || b.y1 - b.y0 < 2 * kMargin + 1) return std::nullopt;
+    return Box{b.x0 + kMargin, b.y0 + kMargin, b.x1 - kMargin, b.y1 - kMargin};
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites(device), m_fonts(device) {
@@ -204,10 +233,35 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
     return true;
 }
 
+// A level's backdrop panel lies under the full-screen fade panel, for one:
+// the software renderer would fill it only to fill over it.
+void SceneRenderer::FindHidden(size_t from, size_t to) {
+    const auto& items = m_list.Items();
+    const PixelSizeI size = m_device.PixelSize();
+    const Box target{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    m_hidden.assign(items.size(), false);
+    std::vector<Box> covers;
+    for (size_t i = to; i-- > from;) {
+        const DrawItem& it = items[i];
+        if (it.kind == DrawItem::Kind::Text) continue;  // glyphs may reach past the box
+        Box b = BoundsOf(it);
+        // Only what lands on the target counts; what lies wholly off it draws nothing.
+        b = {std::max(b.x0, target.x0), std::max(b.y0, target.y0), std::min(b.x1, target.x1), std::min(b.y1, target.y1)};
+        const bool offTarget = b.x1 <= b.x0 || b.y1 <= b.y0;
+        if (!offTarget && std::none_of(covers.begin(), covers.end(), [&](const Box& c) { return c.Contains(b); })) {
+            if (auto cover = SolidCover(it)) covers.push_back(*cover);
+            continue;
+        }
+        m_hidden[i] = true;
+    }
+}
+
 void SceneRenderer::DrawItems(size_t from, size_t to) {
     const auto& items = m_list.Items();
+    FindHidden(from, to);
     bool clipped = false;
     for (size_t i = from; i < to; ++i) {
+        if (m_hidden[i]) continue;
         const DrawItem& it = items[i];
         if (it.clipped) {
             m_device.SetClip(PixelRect{it.clip.x, it.clip.y, it.clip.w, it.clip.h});

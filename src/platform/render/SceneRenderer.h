@@ -72,6 +72,9 @@ private:
     bool DrawCameraLayerThroughPost();
     void DropPostCache();
     void DrawItems(size_t from, size_t to);
+    /// Marks in m_hidden the items of [from, to) that an opaque solid
+    /// rectangle drawn after them paints over wholly.
+    void FindHidden(size_t from, size_t to);
     void DrawImage(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
     const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
@@ -80,6 +83,7 @@ private:
     SpriteCache m_sprites;
     FontCache m_fonts;
     DrawList m_list;
+    std::vector<bool> m_hidden;
     // What the screen shows (m_list as drawn), and the next frame's list.
     DrawList m_next;
     bool m_shownValid = false;

@@ -67,3 +67,39 @@ TEST_F(RendererScene, DrawIfChangedRedrawsOnlyWhatWouldShowDifferently) {
         EXPECT_TRUE(test::Near(Centre(), row.centre)) << row.what;
     }
 }
+
+// A sprite that an opaque solid rectangle drawn after it covers wholly is
+// not drawn at all (it is never even rasterised); anything that might show
+// is drawn.
+TEST_F(RendererScene, SpritesWhollyUnderAnOpaqueSolidAreNotDrawn) {
+    struct Row {
+        const char* what;
+        Vec2 underPos;
+        bool coverFirst;
+        Vec2 coverSize;
+        float coverAlpha;
+        float coverTurn;
+        bool drawn;
+    };
+    const Vec2 whole{1200, 2400};
+    const Row rows[] = {
+        {"under a full-screen cover", {0, 0}, false, whole, 1, 0, false},
+        {"off screen", {5000, 0}, true, whole, 1, 0, false},
+        {"the cover drawn first", {0, 0}, true, whole, 1, 0, true},
+        {"a cover that lets a little through", {0, 0}, false, whole, 0.97f, 0, true},
+        {"a cover too small", {0, 0}, false, {300, 300}, 1, 0, true},
+        {"poking out of the cover", {500, 0}, false, {1000, 1000}, 1, 0, true},
+        {"a turned cover", {0, 0}, false, whole, 1, 10, true},
+    };
+    for (const Row& row : rows) {
+        w.Clear();
+        Json under = Node("under", row.underPos, {400, 400}, Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}}}));
+        Json cover = Node("cover", {0, 0}, row.coverSize,
+                          Json::array({{{"type", "Image"}, {"color", row.coverAlpha < 1 ? "#FF0000F7" : "#FF0000FF"}}}));
+        Load(Doc({CanvasNode("Over", "overlay", 0, row.coverFirst ? Json::array({cover, under}) : Json::array({under, cover}))}));
+        Obj("/Over/cover")->transform.localRotation = row.coverTurn;
+        renderer->Sprites().Clear();
+        renderer->Draw(w);
+        EXPECT_EQ(renderer->Sprites().RasterCount() > 0, row.drawn) << row.what;
+    }
+}
