@@ -71,6 +71,11 @@ public:
     /// Axis-aligned copy with linear filtering (scaled sprites, text, target copies).
     void DrawImage(const ImageDef& image);
 
+    /// Where DrawQuad(quad) would surely paint every pixel over, whatever lay
+    /// under it (pixels of the current target), when that is known; a texture
+    /// is known once the quad has been drawn as it stands (headless only).
+    std::optional<PixelRect> OpaqueArea(const QuadDef& quad);
+
     /// Solid rectangle; a radius above 0 rounds its corners (antialiased).
     void DrawRect(const RectDef& rect);
     /// Solid antialiased disc.
@@ -111,8 +116,12 @@ private:
     /// Draws an upright quad of a whole texture from a copy stretched ahead,
     /// as the software renderer would draw it; false when that is not certain.
     bool CopyStretchedAhead(const QuadDef& quad);
+    /// The size CopyStretchedAhead would stretch the quad's texture to; nullopt when it would not.
+    std::optional<PixelSizeI> StretchSize(const QuadDef& quad) const;
     /// `source` stretched to w x h as the software renderer stretches it; null on failure.
     TexturePtr StretchAhead(const Texture& source, int w, int h);
+    /// Texels in from the edges past which `copy` is wholly opaque; -1 when not within a few.
+    int OpaqueInsetOf(const Texture& copy);
     const Texture* Disc(float diameter);
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);

@@ -32,10 +32,7 @@ VAlign VOf(TextAnchor a) {
 }
 float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool Contains(const Box& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
-};
+using Box = SceneRenderer::Box;
 
 Box BoundsOf(const DrawItem& it) {
     Box b{it.corners[0].x, it.corners[0].y, it.corners[0].x, it.corners[0].y};
@@ -250,10 +247,26 @@ void SceneRenderer::FindHidden(size_t from, size_t to) {
         const bool offTarget = b.x1 <= b.x0 || b.y1 <= b.y0;
         if (!offTarget && std::none_of(covers.begin(), covers.end(), [&](const Box& c) { return c.Contains(b); })) {
             if (auto cover = SolidCover(it)) covers.push_back(*cover);
+            else if (auto area = SpriteCover(it)) covers.push_back(*area);
             continue;
         }
         m_hidden[i] = true;
     }
+}
+
+// The map's backdrop picture is opaque but for a rim, and most of the bar
+// under it lies inside that. Only large sprites are asked about.
+std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it) {
+    constexpr float kMargin = 2, kMinSide = 64;
+    if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
+        it.color.a < 254.5f / 255)
+        return std::nullopt;
+    const Box b = BoundsOf(it);
+    if (b.x1 - b.x0 < kMinSide || b.y1 - b.y0 < kMinSide) return std::nullopt;
+    TexturePtr tex;
+    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    if (!area || area->w <= 2 * kMargin || area->h <= 2 * kMargin) return std::nullopt;
+    return Box{area->x + kMargin, area->y + kMargin, area->x + area->w - kMargin, area->y + area->h - kMargin};
 }
 
 void SceneRenderer::DrawItems(size_t from, size_t to) {
@@ -276,14 +289,12 @@ void SceneRenderer::DrawItems(size_t from, size_t to) {
     if (clipped) m_device.SetClip(std::nullopt);
 }
 
-void SceneRenderer::DrawImage(const DrawItem& it) {
-    if (it.color.a <= 0) return;
+QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
     QuadDef q;
     q.corners = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
     q.tint = it.color;
     float w = Dist(it.corners[0], it.corners[1]);
     float h = Dist(it.corners[0], it.corners[3]);
-    TexturePtr tex;
     if (!it.sprite.empty()) {
         if (it.preserveAspect) {
             Vec2 nat = m_sprites.NaturalSize(it.sprite);
@@ -296,9 +307,16 @@ void SceneRenderer::DrawImage(const DrawItem& it) {
                 h *= fy;
             }
         }
-        tex = m_sprites.Get(it.sprite, w, h);
-        q.texture = tex.get();
+        texture = m_sprites.Get(it.sprite, w, h);
+        q.texture = texture.get();
     }
+    return q;
+}
+
+void SceneRenderer::DrawImage(const DrawItem& it) {
+    if (it.color.a <= 0) return;
+    TexturePtr tex;
+    const QuadDef q = QuadOf(it, tex);
     if (it.fill == Image::FillMethod::None) {
         m_device.DrawQuad(q);
         return;

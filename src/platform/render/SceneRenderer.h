@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -67,6 +68,12 @@ public:
     /// How a text item of a draw list is laid out (pixels), as it is drawn.
     static TextLayoutDef LayoutDefOf(const DrawItem& item);
 
+    /// A box in pixels of the current target.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Contains(const Box& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+    };
+
 private:
     void DrawBuiltList();
     bool DrawCameraLayerThroughPost();
@@ -76,6 +83,10 @@ private:
     /// rectangle drawn after them paints over wholly.
     void FindHidden(size_t from, size_t to);
     void DrawImage(const DrawItem& item);
+    /// The quad DrawImage draws for an image item; `texture` holds its sprite.
+    QuadDef QuadOf(const DrawItem& item, TexturePtr& texture);
+    /// What an opaque sprite item surely paints over, when the device knows.
+    std::optional<Box> SpriteCover(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
     const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
 

@@ -9,6 +9,15 @@ const Texture* StretchedCopies::Find(const Texture& source, int w, int h) {
     return it->second.copy.get();
 }
 
+std::optional<int> StretchedCopies::OpaqueInset(const Texture& source, int w, int h) const {
+    auto it = m_copies.find({source.Id(), w, h});
+    return it == m_copies.end() ? std::nullopt : it->second.opaqueInset;
+}
+
+void StretchedCopies::SetOpaqueInset(const Texture& source, int w, int h, int inset) {
+    if (auto it = m_copies.find({source.Id(), w, h}); it != m_copies.end()) it->second.opaqueInset = inset;
+}
+
 bool StretchedCopies::Fits(int w, int h) const {
     return m_bytes + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 <= m_budget;
 }
@@ -18,7 +27,7 @@ void StretchedCopies::Add(const Texture& source, TexturePtr copy) {
     Held& held = m_copies[{source.Id(), copy->Width(), copy->Height()}];
     if (held.copy) m_bytes -= held.copy->Bytes();
     m_bytes += copy->Bytes();
-    held = {std::move(copy), true};
+    held = {std::move(copy), true, std::nullopt};
 }
 
 void StretchedCopies::EndFrame() {

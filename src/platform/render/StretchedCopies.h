@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace eng {
@@ -21,6 +22,10 @@ public:
 
     /// The copy of `source` stretched to w x h, if one is held; marks it used.
     const Texture* Find(const Texture& source, int w, int h);
+    /// How far in from its edges that copy is wholly opaque, in texels, once
+    /// told by SetOpaqueInset; -1 when not opaque, nullopt when unknown.
+    std::optional<int> OpaqueInset(const Texture& source, int w, int h) const;
+    void SetOpaqueInset(const Texture& source, int w, int h, int inset);
     /// Whether a w x h copy fits in the budget now.
     bool Fits(int w, int h) const;
     /// Holds `copy` as `source` stretched to its size.
@@ -36,6 +41,7 @@ private:
     struct Held {
         TexturePtr copy;
         bool used = true;
+        std::optional<int> opaqueInset;
     };
     using Key = std::tuple<uint64_t, int, int>;
 

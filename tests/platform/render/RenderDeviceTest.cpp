@@ -168,6 +168,44 @@ TEST(RenderDevice, TexturedUprightQuadsMatchTheirTrianglesPixelForPixel) {
     EXPECT_EQ(copied->Stretched().BytesUsed(), 0u);
 }
 
+// What a drawn sprite paints over whatever lay under it: the opaque middle
+// of its held copy, placed where the copy lands; nothing when that is not sure.
+TEST(RenderDevice, OpaqueAreaIsTheHeldCopysOpaqueMiddle) {
+    auto device = test::Headless();
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 200, 100, 50, 255));
+    const SDL_Rect rim[4] = {{0, 0, 40, 1}, {0, 39, 40, 1}, {0, 0, 1, 40}, {39, 0, 1, 40}};
+    SDL_FillRects(art, rim, 4, SDL_MapRGBA(art->format, 200, 100, 50, 0));  // a clear rim
+    TexturePtr texture = device->CreateTexture(art);
+    SDL_FreeSurface(art);
+    auto quad = [&](float x, float y, float size, Color tint = Color::White()) {
+        return QuadDef{.corners = {Vec2{x, y}, Vec2{x + size, y}, Vec2{x + size, y + size}, Vec2{x, y + size}},
+                       .tint = tint,
+                       .texture = texture.get()};
+    };
+    const QuadDef q = quad(10.6f, 20.2f, 80);
+    EXPECT_FALSE(device->OpaqueArea(q)) << "not known before it is drawn";
+    device->DrawQuad(q);
+    const auto area = device->OpaqueArea(q);
+    ASSERT_TRUE(area);
+    // The rim stretched from 40 to 80 texels leaves a few clear or partly clear texels at each edge.
+    EXPECT_GE(area->x, 11.f);
+    EXPECT_LE(area->x, 18.f);
+    EXPECT_EQ(area->x - 10, area->y - 20) << "the same inset on each side, from the truncated corner";
+    EXPECT_EQ(area->w, area->h);
+    EXPECT_EQ(area->x + area->w - 10, 80 - (area->x - 10)) << "as far in from the far edges";
+    // The copy replaces what was under the area whatever it was.
+    for (Color under : {Color::Black(), Color::White(), kBlue}) {
+        device->Clear(under);
+        device->DrawQuad(q);
+        EXPECT_TRUE(Near(device->ReadPixels().At(50, 60), Color::Bytes(200, 100, 50)));
+    }
+    EXPECT_FALSE(device->OpaqueArea(quad(10.6f, 20.2f, 80, {1, 1, 1, 0.9f}))) << "faded";
+    EXPECT_FALSE(device->OpaqueArea(quad(10.6f, 20.2f, 81))) << "another size, not yet drawn";
+    device->SetClip(PixelRect{0, 0, 50, 50});
+    EXPECT_FALSE(device->OpaqueArea(q)) << "clipped";
+}
+
 TEST(RenderDevice, RotatedQuadTurnsClockwise) {
     // A 100x10 bar turned 90 degrees stands upright; at 45 it runs from the
     // top-left to the bottom-right on screen.
