@@ -143,6 +143,7 @@ void BM_RenderFrame(benchmark::State& state, bool (*reach)(Game&, std::string&))
     state.counters["fill_ratio"] = p50 / clear;
     state.counters["sprite_MiB"] = static_cast<double>(renderer->Sprites().BytesUsed()) / (1 << 20);
     state.counters["font_MiB"] = static_cast<double>(renderer->Fonts().BytesUsed()) / (1 << 20);
+    state.counters["stretched_MiB"] = static_cast<double>(renderer->Device().Stretched().BytesUsed()) / (1 << 20);
     state.SetLabel("540x1170 software, seed " + std::to_string(kSeed) + ", target <= 6 clears and <= 6 ms");
 }
 

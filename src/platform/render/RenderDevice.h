@@ -139,7 +139,9 @@ private:
     std::vector<TexturePtr> m_discs;
     TexturePtr m_white;
     bool m_clipped = false;
-    StretchedCopies m_stretched{16u << 20};
+    // A screen of the game holds under 5 MiB of them (the map, its backdrop
+    // 2.5 MiB); past the budget sprites are drawn as before.
+    StretchedCopies m_stretched{6u << 20};
 };
 
 } // namespace eng

@@ -162,7 +162,11 @@ void SceneRenderer::DrawBuiltList() {
     bool drawnThroughPost = m_post && m_device.TargetsSupported() && DrawCameraLayerThroughPost();
     if (!drawnThroughPost) {
         m_device.Clear(m_list.Background());
+        // One picture on the screen: the overlay hides camera items too.
+        FindHidden(0, total);
         DrawItems(0, camCount);
+    } else {
+        FindHidden(camCount, total);
     }
     DrawItems(camCount, total);
     m_device.SetClip(std::nullopt);
@@ -211,6 +215,7 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
     if (!picture) return false;
     m_device.SetTarget(picture);
     m_device.Clear(m_list.Background());
+    FindHidden(0, m_list.CameraItemCount());
     DrawItems(0, m_list.CameraItemCount());
     RenderTarget* out = still ? m_device.AcquireTarget(size.w, size.h) : nullptr;
     m_device.SetTarget(out);
@@ -271,7 +276,6 @@ std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it)
 
 void SceneRenderer::DrawItems(size_t from, size_t to) {
     const auto& items = m_list.Items();
-    FindHidden(from, to);
     bool clipped = false;
     for (size_t i = from; i < to; ++i) {
         if (m_hidden[i]) continue;

@@ -57,6 +57,7 @@ public:
     void SetPostProcess(PostProcess p, PostKey key = {});
 
     SpriteCache& Sprites() { return m_sprites; }
+    const RenderDevice& Device() const { return m_device; }
     FontCache& Fonts() { return m_fonts; }
     const DrawList& LastList() const { return m_list; }
 
@@ -78,9 +79,10 @@ private:
     void DrawBuiltList();
     bool DrawCameraLayerThroughPost();
     void DropPostCache();
+    /// Draws items [from, to) but those FindHidden marked.
     void DrawItems(size_t from, size_t to);
-    /// Marks in m_hidden the items of [from, to) that an opaque solid
-    /// rectangle drawn after them paints over wholly.
+    /// Marks in m_hidden the items of [from, to) that an opaque rectangle
+    /// drawn after them, within the range, paints over wholly.
     void FindHidden(size_t from, size_t to);
     void DrawImage(const DrawItem& item);
     /// The quad DrawImage draws for an image item; `texture` holds its sprite.
