@@ -42,10 +42,10 @@ Box BoundsOf(const DrawItem& it) {
 }
 
 // What an opaque solid rectangle surely paints over: the device draws it as
-// an unblended fill. Two pixels in from each edge leave room for the fill's
-// rounding to whole pixels, on a scaled window too.
+// an unblended fill. Four pixels in from each edge leave room for the fill's
+// rounding to whole pixels, on a window scaled down to half too.
 std::optional<Box> SolidCover(const DrawItem& it) {
-    constexpr float kMargin = 2;
+    constexpr float kMargin = 4;
     const auto& p = it.corners;
     const bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
                          (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
@@ -262,7 +262,7 @@ void SceneRenderer::FindHidden(size_t from, size_t to) {
 // The map's backdrop picture is opaque but for a rim, and most of the bar
 // under it lies inside that. Only large sprites are asked about.
 std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it) {
-    constexpr float kMargin = 2, kMinSide = 64;
+    constexpr float kMargin = 4, kMinSide = 64;
     if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
         it.color.a < 254.5f / 255)
         return std::nullopt;
