@@ -1,92 +1,22 @@
 // Level play. The longest level (31 floors) played to its top, each
 // physics-and-logic frame timed: target p99 <= 0.25 ms. And the bot playing
 // all 90 levels headless on the fixed clock: target < 60 s of CPU.
-#include "core/GameBoot.h"
-#include "core/GameScene.h"
+#include "BootedGame.h"
+#include "Percentile.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
-#include "platform/Random.h"
-#include "platform/app/Application.h"
 #include "platform/render/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
-constexpr uint64_t kSeed = 20240601;
-
-/// The game booted headless on a fresh folder and taken past the home screen to the map.
-struct BootedGame {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tamblo-bench-play";
-    std::unique_ptr<eng::Application> app;
-
-    bool Boot(std::string& error) {
-        std::filesystem::remove_all(dir);
-        auto options = eng::AppOptions::Parse({"--headless", "--scene", "Game", "--data-dir", dir.string()}, error);
-        if (!options) return false;
-        app = std::make_unique<eng::Application>(std::move(*options), MakeGameHooks());
-        if (!app->Boot(error)) return false;
-        eng::Random::Seed(kSeed);
-        // Home, a tap, the map: where a player enters a level from.
-        if (!Until([] { return Now() == GameScene::StayInScene::Home && !GameScene::changing; })) {
-            error = "the home screen never settled";
-            return false;
-        }
-        app->ScriptTouch(0, eng::ScriptHost::Touch::Down, {0, 0});
-        app->Frame();
-        app->ScriptTouch(0, eng::ScriptHost::Touch::Up, {0, 0});
-        if (!Until([] { return Now() == GameScene::StayInScene::Map && GameScene::inMap && !GameScene::changing; })) {
-            error = "the map never settled";
-            return false;
-        }
-        return CreateLevel::instance != nullptr;
-    }
-    /// Boot() with the bot on the level flow; null (and why) when the boot failed.
-    CreateLevel* BootWithBot(std::string& error) {
-        if (!Boot(error)) return nullptr;
-        CreateLevel::instance->gameObject()->AddComponent<AutoPlayer>();
-        return CreateLevel::instance;
-    }
-    static GameScene::StayInScene Now() {
-        return GameScene::instance ? GameScene::instance->SceneStatus : GameScene::StayInScene::Null;
-    }
-    /// Frames until done() holds, at most 20 s of them.
-    bool Until(bool (*done)()) {
-        for (int i = 0; i < 1200; ++i) {
-            if (done()) return true;
-            app->Frame();
-        }
-        return done();
-    }
-    ~BootedGame() {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
-
-int LongestLevel() {
-    Tuner::BuildLevelTable();
-    int best = 0;
-    for (int i = 0; i < static_cast<int>(Tuner::LevelList.size()); ++i)
-        if (Tuner::LevelList[static_cast<size_t>(i)].FloorList.size() >
-            Tuner::LevelList[static_cast<size_t>(best)].FloorList.size())
-            best = i;
-    return best;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
+constexpr uint64_t kSeed = BootedGame::kSeed;
 
 // The longest level played to its top by the bot, logic only: every floor is
 // built and passed as a player meets them. Each frame is timed alone and
@@ -95,7 +25,7 @@ double Percentile(std::vector<double> v, double p) {
 // player's machine does.
 void BM_LongestLevelFrame(benchmark::State& state) {
     const bool drawn = state.range(0) != 0;
-    const int level = LongestLevel();
+    const int level = BootedGame::LongestLevel();
     const int floors = static_cast<int>(Tuner::LevelList[static_cast<size_t>(level)].FloorList.size());
     constexpr int kEnds = 3;  // floors at each end compared
     std::vector<double> all, first, top;

@@ -6,6 +6,7 @@
 // counter fill_ratio is the median frame over one full-screen clear timed in
 // the same run, so it reads the same on a fast or a slow machine.
 // Targets: every scene <= 6 clears and <= 6 ms.
+#include "Percentile.h"
 #include "core/GameBoot.h"
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
@@ -33,12 +34,6 @@ constexpr int kFrames = 120;
 using Status = GameScene::StayInScene;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 // One full-screen clear on a device like the game's, median of many.
 double ClearMs() {
@@ -148,6 +143,7 @@ void BM_RenderFrame(benchmark::State& state, bool (*reach)(Game&, std::string&))
     state.counters["fill_ratio"] = p50 / clear;
     state.counters["sprite_MiB"] = static_cast<double>(renderer->Sprites().BytesUsed()) / (1 << 20);
     state.counters["font_MiB"] = static_cast<double>(renderer->Fonts().BytesUsed()) / (1 << 20);
+    state.counters["stretched_MiB"] = static_cast<double>(renderer->Device().Stretched().BytesUsed()) / (1 << 20);
     state.SetLabel("540x1170 software, seed " + std::to_string(kSeed) + ", target <= 6 clears and <= 6 ms");
 }
 

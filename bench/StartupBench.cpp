@@ -4,6 +4,7 @@
 // 16.7 ms would be a dropped frame on a 60 Hz screen. And the memory of a
 // long session: ten minutes of the bot playing, every frame drawn.
 #include "ColdStart.h"
+#include "Percentile.h"
 #include "core/GameBoot.h"
 #include "platform/Log.h"
 #include "platform/app/Application.h"
@@ -131,12 +132,6 @@ bool Spawn(const std::string& scene, int frames, Report& report, double& spawned
 } // namespace ColdStart
 
 namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 // Exec to the end of the first frame of the game scene (the splash's own
 // waits skipped), in a fresh process each iteration.

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/Device.h"
 #include "platform/anim/Animator.h"
@@ -26,11 +27,9 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 namespace eng {
 namespace {
@@ -173,8 +172,14 @@ void Application::PollEvents() {
         case SDL_APP_WILLENTERBACKGROUND: Pause(); break;
         case SDL_APP_DIDENTERFOREGROUND: Resume(); break;
         case SDL_WINDOWEVENT:
+            // Uncovered, resized, shown again: what is on screen may be gone.
+            if (m_devices->scene) m_devices->scene->Invalidate();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Resume();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (m_devices->scene) m_devices->scene->Invalidate();
             break;
         default: break;
         }
@@ -210,8 +215,10 @@ void Application::Frame() {
     float dt = m_options.frameTime;
     m_world->Step(dt);
     AudioSystem::Update(m_world->clock.unscaledDeltaTime);
-    // Headless frames are drawn only when a picture is asked for.
-    if (!m_options.headless || m_options.renderEveryFrame) Draw();
+    // A window keeps showing a frame that did not change; headless frames
+    // are drawn only when a picture is asked for.
+    if (!m_options.headless) m_devices->scene->DrawIfChanged(*m_world);
+    else if (m_options.renderEveryFrame) Draw();
 }
 
 void Application::Draw() { m_devices->scene->Draw(*m_world); }
@@ -222,18 +229,11 @@ bool Application::Screenshot(const std::string& png) {
 }
 
 int Application::Run() {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
+    FramePacer pacer;
     while (!m_quit) {
         Frame();
         if (m_options.frames && m_world->clock.frameCount >= *m_options.frames) Quit();
-        if (!m_options.headless || m_options.realtime) {
-            int fps = std::max(1, Device::TargetFrameRate());
-            next += std::chrono::microseconds(1000000 / fps);
-            auto now = clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;
-        }
+        if (!m_options.headless || m_options.realtime) pacer.Wait(Device::TargetFrameRate());
     }
     Finish();
     return m_exitCode;

@@ -104,6 +104,7 @@ void RenderDevice::FinishOpen() {
 }
 
 RenderDevice::~RenderDevice() {
+    m_stretched.Clear();
     m_discs.clear();
     m_white.reset();
     m_targets.clear();
@@ -140,9 +141,11 @@ void RenderDevice::Clear(Color color) {
 void RenderDevice::Present() {
     if (m_window) SDL_RenderPresent(m_renderer);
     else SDL_RenderFlush(m_renderer);
+    m_stretched.EndFrame();
 }
 
 void RenderDevice::SetClip(std::optional<PixelRect> rect) {
+    m_clipped = rect.has_value();
     if (!rect) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
@@ -182,8 +185,112 @@ bool RenderDevice::FillUpright(const QuadDef& quad) {
     return true;
 }
 
+// The software renderer draws two triangles that make an upright rectangle
+// of one colour as a copy of the texture, scaled with linear filtering: each
+// time it stretches the texture into a new surface of the drawn size and
+// blends that on. Stretching once and copying the result one to one runs the
+// same stretch and the same blend, so the pixels are the same. Kept to where
+// nothing else can differ: headless (no logical scaling), no clip (a clip
+// crops a scaled copy before stretching), a whole static texture, unflipped.
+std::optional<PixelSizeI> RenderDevice::StretchSize(const QuadDef& quad) const {
+    if (!m_surface || m_clipped || !quad.texture) return std::nullopt;
+    const PixelRect& uv = quad.uv;
+    if (uv.x != 0 || uv.y != 0 || uv.w != 1 || uv.h != 1) return std::nullopt;
+    const auto& p = quad.corners;
+    if (!(p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x)) return std::nullopt;
+    if (!(p[0].x < p[1].x && p[0].y < p[3].y)) return std::nullopt;
+    // The copy's size as the renderer takes it: width and height truncated.
+    const float fw = p[2].x - p[0].x, fh = p[2].y - p[0].y;
+    if (!(fw < 65535 && fh < 65535)) return std::nullopt;
+    const int w = static_cast<int>(fw), h = static_cast<int>(fh);
+    if (w < 1 || h < 1 || (w == quad.texture->Width() && h == quad.texture->Height())) return std::nullopt;
+    return PixelSizeI{w, h};
+}
+
+bool RenderDevice::CopyStretchedAhead(const QuadDef& quad) {
+    const auto size = StretchSize(quad);
+    if (!size) return false;
+    const auto [w, h] = *size;
+    const Texture& source = *quad.texture;
+    const Texture* copy = m_stretched.Find(source, w, h);
+    if (!copy) {
+        if (!m_stretched.Fits(w, h)) return false;
+        TexturePtr made = StretchAhead(source, w, h);
+        if (!made) return false;
+        copy = made.get();
+        m_stretched.Add(source, std::move(made));
+    }
+    const SDL_Color c = ToSdl(quad.tint);
+    SDL_SetTextureColorMod(copy->Raw(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(copy->Raw(), c.a);
+    SDL_SetTextureBlendMode(copy->Raw(), ToSdl(quad.blend));
+    const SDL_FRect dst{quad.corners[0].x, quad.corners[0].y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(m_renderer, copy->Raw(), nullptr, &dst);
+    return true;
+}
+
+// A copy's texel of full alpha, blended on at full alpha, replaces what is
+// under it exactly (tint or not), so the opaque middle of a held copy hides
+// what was drawn before it. The inset is read back from the copy once.
+std::optional<PixelRect> RenderDevice::OpaqueArea(const QuadDef& quad) {
+    if (quad.blend != BlendMode::Alpha || ToSdl(quad.tint).a != 255) return std::nullopt;
+    const auto size = StretchSize(quad);
+    if (!size) return std::nullopt;
+    const auto [w, h] = *size;
+    const Texture* copy = m_stretched.Find(*quad.texture, w, h);
+    if (!copy) return std::nullopt;
+    std::optional<int> inset = m_stretched.OpaqueInset(*quad.texture, w, h);
+    if (!inset) {
+        inset = OpaqueInsetOf(*copy);
+        m_stretched.SetOpaqueInset(*quad.texture, w, h, *inset);
+    }
+    if (*inset < 0 || 2 * *inset >= w || 2 * *inset >= h) return std::nullopt;
+    // Placed as the renderer places the copy: its corner truncated to a pixel.
+    const float x = static_cast<float>(static_cast<int>(quad.corners[0].x) + *inset);
+    const float y = static_cast<float>(static_cast<int>(quad.corners[0].y) + *inset);
+    return PixelRect{x, y, static_cast<float>(w - 2 * *inset), static_cast<float>(h - 2 * *inset)};
+}
+
+int RenderDevice::OpaqueInsetOf(const Texture& copy) {
+    constexpr int kMaxInset = 8;
+    SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
+    std::vector<Uint8> rgba(static_cast<size_t>(copy.Width()) * copy.Height() * 4);
+    const bool read = SDL_SetRenderTarget(m_renderer, copy.Raw()) == 0 &&
+                      SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), copy.Width() * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, before);
+    if (!read) return -1;
+    // Every texel short of full alpha must lie within the inset of an edge.
+    int inset = 0;
+    for (int y = 0; y < copy.Height(); ++y)
+        for (int x = 0; x < copy.Width(); ++x) {
+            if (rgba[(static_cast<size_t>(y) * copy.Width() + x) * 4 + 3] == 255) continue;
+            inset = std::max(inset, 1 + std::min({x, y, copy.Width() - 1 - x, copy.Height() - 1 - y}));
+            if (inset > kMaxInset) return -1;
+        }
+    return inset;
+}
+
+TexturePtr RenderDevice::StretchAhead(const Texture& source, int w, int h) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(source.Raw(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STATIC)
+        return nullptr;
+    SDL_Texture* raw = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!raw) return nullptr;
+    auto copy = std::make_shared<Texture>(raw, w, h, m_alive);
+    // In the texture's own format, unblended and untinted, the renderer
+    // stretches it straight into the copy, as it does into its own surface.
+    SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
+    SDL_SetTextureBlendMode(source.Raw(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source.Raw(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(source.Raw(), 255);
+    const bool ok = SDL_SetRenderTarget(m_renderer, raw) == 0 && SDL_RenderCopy(m_renderer, source.Raw(), nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(m_renderer, before);
+    return ok ? copy : nullptr;
+}
+
 void RenderDevice::DrawQuad(const QuadDef& quad) {
-    if (FillUpright(quad)) return;
+    if (FillUpright(quad) || CopyStretchedAhead(quad)) return;
     const PixelRect& uv = quad.uv;
     const Vertex v[4] = {
         {quad.corners[0], quad.tint, {uv.x, uv.y}},

@@ -6,6 +6,7 @@
 #include "platform/render/DrawDefs.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/StretchedCopies.h"
 #include "platform/render/Texture.h"
 
 #include <memory>
@@ -70,6 +71,11 @@ public:
     /// Axis-aligned copy with linear filtering (scaled sprites, text, target copies).
     void DrawImage(const ImageDef& image);
 
+    /// Where DrawQuad(quad) would surely paint every pixel over, whatever lay
+    /// under it (pixels of the current target), when that is known; a texture
+    /// is known once the quad has been drawn as it stands (headless only).
+    std::optional<PixelRect> OpaqueArea(const QuadDef& quad);
+
     /// Solid rectangle; a radius above 0 rounds its corners (antialiased).
     void DrawRect(const RectDef& rect);
     /// Solid antialiased disc.
@@ -95,6 +101,8 @@ public:
     /// Uploads a surface (any format) as a linear-filtered texture; null (logged) on failure.
     TexturePtr CreateTexture(SDL_Surface* surface);
     SDL_Renderer* Raw() const { return m_renderer; }
+    /// Sprites held stretched to their drawn size (headless only).
+    const StretchedCopies& Stretched() const { return m_stretched; }
     SDL_Window* Window() const { return m_window; }
 
 private:
@@ -105,6 +113,15 @@ private:
     void ApplyBlend(const Texture* texture, BlendMode blend);
     /// Draws an untextured upright quad as a fill; false when it is not one.
     bool FillUpright(const QuadDef& quad);
+    /// Draws an upright quad of a whole texture from a copy stretched ahead,
+    /// as the software renderer would draw it; false when that is not certain.
+    bool CopyStretchedAhead(const QuadDef& quad);
+    /// The size CopyStretchedAhead would stretch the quad's texture to; nullopt when it would not.
+    std::optional<PixelSizeI> StretchSize(const QuadDef& quad) const;
+    /// `source` stretched to w x h as the software renderer stretches it; null on failure.
+    TexturePtr StretchAhead(const Texture& source, int w, int h);
+    /// Texels in from the edges past which `copy` is wholly opaque; -1 when not within a few.
+    int OpaqueInsetOf(const Texture& copy);
     const Texture* Disc(float diameter);
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);
@@ -121,6 +138,10 @@ private:
     unsigned m_releaseCount = 0;
     std::vector<TexturePtr> m_discs;
     TexturePtr m_white;
+    bool m_clipped = false;
+    // A screen of the game holds under 5 MiB of them (the map, its backdrop
+    // 2.5 MiB); past the budget sprites are drawn as before.
+    StretchedCopies m_stretched{6u << 20};
 };
 
 } // namespace eng

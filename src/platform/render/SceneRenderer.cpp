@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -30,6 +31,31 @@ VAlign VOf(TextAnchor a) {
     }
 }
 float Dist(Vec2 a, Vec2 b) { return (a - b).Length(); }
+
+using Box = SceneRenderer::Box;
+
+Box BoundsOf(const DrawItem& it) {
+    Box b{it.corners[0].x, it.corners[0].y, it.corners[0].x, it.corners[0].y};
+    for (const Vec2& c : it.corners)
+        b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+    return b;
+}
+
+// What an opaque solid rectangle surely paints over: the device draws it as
+// an unblended fill. Four pixels in from each edge leave room for the fill's
+// rounding to whole pixels, on a window scaled down to half too.
+std::optional<Box> SolidCover(const DrawItem& it) {
+    constexpr float kMargin = 4;
+    const auto& p = it.corners;
+    const bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                         (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+    if (it.kind != DrawItem::Kind::Image || !it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
+        !upright || it.color.a < 254.5f / 255)
+        return std::nullopt;
+    const Box b = BoundsOf(it);
+    if (b.x1 - b.x0 < 2 * kMargin + 1 || b.y1 - b.y0 < 2 * kMargin + 1) return std::nullopt;
+    return Box{b.x0 + kMargin, b.y0 + kMargin, b.x1 - kMargin, b.y1 - kMargin};
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites(device), m_fonts(device) {
@@ -107,6 +133,27 @@ PixelImage SceneRenderer::RenderSubtree(const World& world, const GameObject& ro
 
 void SceneRenderer::Draw(const World& world) {
     m_list.Build(world);
+    DrawBuiltList();
+}
+
+// The device keeps the last presented frame on screen, so an unchanged frame
+// costs a list build and a compare instead of a full repaint: a window idling
+// on a still screen stops using the CPU.
+bool SceneRenderer::DrawIfChanged(const World& world) {
+    m_next.Build(world);
+    // A post-process without a key may change its output any frame.
+    const bool postStill = !m_post || (m_postKey && m_postKey() == m_shownPostKey);
+    if (m_shownValid && postStill && m_device.ScreenSize() == m_shownSize && m_next == m_list) return false;
+    std::swap(m_list, m_next);
+    DrawBuiltList();
+    return true;
+}
+
+void SceneRenderer::DrawBuiltList() {
+    m_shownSize = m_device.ScreenSize();
+    m_shownPostKey = m_post && m_postKey ? m_postKey() : 0;
+    m_shownValid = true;
+    ++m_framesDrawn;
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
@@ -115,7 +162,11 @@ void SceneRenderer::Draw(const World& world) {
     bool drawnThroughPost = m_post && m_device.TargetsSupported() && DrawCameraLayerThroughPost();
     if (!drawnThroughPost) {
         m_device.Clear(m_list.Background());
+        // One picture on the screen: the overlay hides camera items too.
+        FindHidden(0, total);
         DrawItems(0, camCount);
+    } else {
+        FindHidden(camCount, total);
     }
     DrawItems(camCount, total);
     m_device.SetClip(std::nullopt);
@@ -125,6 +176,7 @@ void SceneRenderer::Draw(const World& world) {
 void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
     m_post = std::move(p);
     m_postKey = std::move(key);
+    m_shownValid = false;
     DropPostCache();
     m_postItems.clear();
 }
@@ -163,6 +215,7 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
     if (!picture) return false;
     m_device.SetTarget(picture);
     m_device.Clear(m_list.Background());
+    FindHidden(0, m_list.CameraItemCount());
     DrawItems(0, m_list.CameraItemCount());
     RenderTarget* out = still ? m_device.AcquireTarget(size.w, size.h) : nullptr;
     m_device.SetTarget(out);
@@ -182,10 +235,50 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
     return true;
 }
 
+// A level's backdrop panel lies under the full-screen fade panel, for one:
+// the software renderer would fill it only to fill over it.
+void SceneRenderer::FindHidden(size_t from, size_t to) {
+    const auto& items = m_list.Items();
+    const PixelSizeI size = m_device.PixelSize();
+    const Box target{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+    m_hidden.assign(items.size(), false);
+    std::vector<Box> covers;
+    for (size_t i = to; i-- > from;) {
+        const DrawItem& it = items[i];
+        if (it.kind == DrawItem::Kind::Text) continue;  // glyphs may reach past the box
+        Box b = BoundsOf(it);
+        // Only what lands on the target counts; what lies wholly off it draws nothing.
+        b = {std::max(b.x0, target.x0), std::max(b.y0, target.y0), std::min(b.x1, target.x1), std::min(b.y1, target.y1)};
+        const bool offTarget = b.x1 <= b.x0 || b.y1 <= b.y0;
+        if (!offTarget && std::none_of(covers.begin(), covers.end(), [&](const Box& c) { return c.Contains(b); })) {
+            if (auto cover = SolidCover(it)) covers.push_back(*cover);
+            else if (auto area = SpriteCover(it)) covers.push_back(*area);
+            continue;
+        }
+        m_hidden[i] = true;
+    }
+}
+
+// The map's backdrop picture is opaque but for a rim, and most of the bar
+// under it lies inside that. Only large sprites are asked about.
+std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it) {
+    constexpr float kMargin = 4, kMinSide = 64;
+    if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
+        it.color.a < 254.5f / 255)
+        return std::nullopt;
+    const Box b = BoundsOf(it);
+    if (b.x1 - b.x0 < kMinSide || b.y1 - b.y0 < kMinSide) return std::nullopt;
+    TexturePtr tex;
+    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    if (!area || area->w <= 2 * kMargin || area->h <= 2 * kMargin) return std::nullopt;
+    return Box{area->x + kMargin, area->y + kMargin, area->x + area->w - kMargin, area->y + area->h - kMargin};
+}
+
 void SceneRenderer::DrawItems(size_t from, size_t to) {
     const auto& items = m_list.Items();
     bool clipped = false;
     for (size_t i = from; i < to; ++i) {
+        if (m_hidden[i]) continue;
         const DrawItem& it = items[i];
         if (it.clipped) {
             m_device.SetClip(PixelRect{it.clip.x, it.clip.y, it.clip.w, it.clip.h});
@@ -200,17 +293,15 @@ void SceneRenderer::DrawItems(size_t from, size_t to) {
     if (clipped) m_device.SetClip(std::nullopt);
 }
 
-void SceneRenderer::DrawImage(const DrawItem& it) {
-    if (it.color.a <= 0) return;
+QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
     QuadDef q;
     q.corners = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
     q.tint = it.color;
     float w = Dist(it.corners[0], it.corners[1]);
     float h = Dist(it.corners[0], it.corners[3]);
-    TexturePtr tex;
     if (it.picture) {
-        tex = m_sprites.Picture(it.picture);
-        q.texture = tex.get();
+        texture = m_sprites.Picture(it.picture);
+        q.texture = texture.get();
     } else if (!it.sprite.empty()) {
         if (it.preserveAspect) {
             Vec2 nat = m_sprites.NaturalSize(it.sprite);
@@ -223,9 +314,16 @@ void SceneRenderer::DrawImage(const DrawItem& it) {
                 h *= fy;
             }
         }
-        tex = m_sprites.Get(it.sprite, w, h);
-        q.texture = tex.get();
+        texture = m_sprites.Get(it.sprite, w, h);
+        q.texture = texture.get();
     }
+    return q;
+}
+
+void SceneRenderer::DrawImage(const DrawItem& it) {
+    if (it.color.a <= 0) return;
+    TexturePtr tex;
+    const QuadDef q = QuadOf(it, tex);
     if (it.fill == Image::FillMethod::None) {
         m_device.DrawQuad(q);
         return;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -37,6 +38,14 @@ public:
 
     /// Draws the world as it is now and presents it.
     void Draw(const World& world);
+    /// Draw(), unless the frame would show what the screen shows already (the
+    /// same draw list, background, size and post-process key); returns whether
+    /// it drew. A window that was uncovered or resized needs Invalidate() first.
+    bool DrawIfChanged(const World& world);
+    /// The next DrawIfChanged() draws.
+    void Invalidate() { m_shownValid = false; }
+    /// Frames drawn to the screen since the renderer was made.
+    uint64_t FramesDrawn() const { return m_framesDrawn; }
     /// Draws `root` and what is under it alone, as this frame would show
     /// them, into a `size` picture on clear pixels: their bounding box on the
     /// screen is stretched over the picture, and sprites and text are drawn
@@ -48,6 +57,7 @@ public:
     void SetPostProcess(PostProcess p, PostKey key = {});
 
     SpriteCache& Sprites() { return m_sprites; }
+    const RenderDevice& Device() const { return m_device; }
     FontCache& Fonts() { return m_fonts; }
     const DrawList& LastList() const { return m_list; }
 
@@ -59,11 +69,26 @@ public:
     /// How a text item of a draw list is laid out (pixels), as it is drawn.
     static TextLayoutDef LayoutDefOf(const DrawItem& item);
 
+    /// A box in pixels of the current target.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Contains(const Box& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+    };
+
 private:
+    void DrawBuiltList();
     bool DrawCameraLayerThroughPost();
     void DropPostCache();
+    /// Draws items [from, to) but those FindHidden marked.
     void DrawItems(size_t from, size_t to);
+    /// Marks in m_hidden the items of [from, to) that an opaque rectangle
+    /// drawn after them, within the range, paints over wholly.
+    void FindHidden(size_t from, size_t to);
     void DrawImage(const DrawItem& item);
+    /// The quad DrawImage draws for an image item; `texture` holds its sprite.
+    QuadDef QuadOf(const DrawItem& item, TexturePtr& texture);
+    /// What an opaque sprite item surely paints over, when the device knows.
+    std::optional<Box> SpriteCover(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
     const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
 
@@ -71,6 +96,13 @@ private:
     SpriteCache m_sprites;
     FontCache m_fonts;
     DrawList m_list;
+    std::vector<bool> m_hidden;
+    // What the screen shows (m_list as drawn), and the next frame's list.
+    DrawList m_next;
+    bool m_shownValid = false;
+    PixelSizeI m_shownSize{};
+    uint64_t m_shownPostKey = 0;
+    uint64_t m_framesDrawn = 0;
     PostProcess m_post;
     PostKey m_postKey;
     // The last frame's camera layer as processed: its items, background,

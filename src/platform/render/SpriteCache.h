@@ -23,8 +23,9 @@ class RenderDevice;
 struct SpriteCacheDef {
     /// texture memory kept for rasters, bytes; a screen of the game draws
     /// under 10 MiB of them (the home screen, over the map, the most), so
-    /// this keeps the screen in view and most of the next one warm
-    std::size_t budgetBytes = 16u << 20;
+    /// this keeps the screen in view and part of the next one warm (headless
+    /// drawing holds up to 6 MiB more of them stretched to their drawn size)
+    std::size_t budgetBytes = 12u << 20;
     /// folder holding art/; empty takes DefaultAssetsRoot()
     std::string assetsRoot{};
 };

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace eng {
+namespace {
+std::atomic<uint64_t> s_nextId{1};
+} // namespace
 
 Texture::Texture(SDL_Texture* raw, int width, int height, std::weak_ptr<void> rendererAlive)
-    : m_raw(raw), m_width(width), m_height(height), m_rendererAlive(std::move(rendererAlive)) {}
+    : m_raw(raw), m_id(s_nextId++), m_width(width), m_height(height), m_rendererAlive(std::move(rendererAlive)) {}
 
 Texture::~Texture() {
     if (m_raw && !m_rendererAlive.expired()) SDL_DestroyTexture(m_raw);

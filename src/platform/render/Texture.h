@@ -4,6 +4,7 @@
 // frame; a texture that outlives its device is simply let go, since the
 // device's renderer already freed it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -19,6 +20,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     SDL_Texture* Raw() const { return m_raw; }
+    /// Names this texture for caches; never given to another texture, unlike its address.
+    uint64_t Id() const { return m_id; }
     /// size in texels
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -27,6 +30,7 @@ public:
 
 private:
     SDL_Texture* m_raw;
+    uint64_t m_id;
     int m_width;
     int m_height;
     std::weak_ptr<void> m_rendererAlive;

@@ -97,6 +97,9 @@ public:
     /// The camera's background colour (black without a camera).
     Color Background() const { return m_background; }
 
+    /// Draws the same pixels.
+    bool operator==(const DrawList&) const = default;
+
 private:
     std::vector<DrawItem> m_items;
     size_t m_cameraCount = 0;

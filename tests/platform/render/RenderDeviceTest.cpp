@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace eng {
@@ -102,6 +103,107 @@ TEST(RenderDevice, SolidUprightQuadsMatchTheirTrianglesPixelForPixel) {
         EXPECT_EQ(fill->ReadPixels().Bytes(), tris->ReadPixels().Bytes())
             << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << " alpha " << r.tint.a;
     }
+}
+
+// The software renderer draws these quads as scaled copies; the device
+// draws them from a copy stretched ahead, which must not move a pixel, the
+// first time or from the held copy.
+TEST(RenderDevice, TexturedUprightQuadsMatchTheirTrianglesPixelForPixel) {
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < art->h; ++y)
+        for (int x = 0; x < art->w; ++x) {
+            auto* px = static_cast<Uint8*>(art->pixels) + y * art->pitch + x * 4;
+            px[0] = static_cast<Uint8>(x * 4);
+            px[1] = static_cast<Uint8>(y * 5);
+            px[2] = static_cast<Uint8>((x * y) & 255);
+            px[3] = static_cast<Uint8>(std::min(255, (x + y) * 3)); // clear to opaque
+        }
+    struct Row {
+        float x0, y0, x1, y1;
+        Color tint;
+        BlendMode blend;
+    };
+    std::vector<Row> rows = {
+        {10, 20, 42, 44, Color::White(), BlendMode::Alpha},             // smaller
+        {10.5f, 20.25f, 150.75f, 130.5f, Color::White(), BlendMode::Alpha}, // larger, fractional
+        {-20.3f, 30, 40.6f, 80, {0.3f, 0.7f, 0.9f, 1}, BlendMode::Alpha},   // over the left edge, tinted
+        {150.2f, 350.7f, 230.5f, 430.1f, {1, 1, 1, 0.4f}, BlendMode::Alpha},// past the bottom-right, faded
+        {5, -10.5f, 70, 20, {0.8f, 0.2f, 0.2f, 0.7f}, BlendMode::Additive},
+        {33.3f, 44.4f, 99.9f, 77.7f, {0.5f, 0.5f, 0.5f, 0.5f}, BlendMode::Copy},
+        {60, 60, 124, 108, Color::White(), BlendMode::Alpha},           // its own size: no stretch
+    };
+    uint32_t seed = 777;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        const float x = next(-40, 190), y = next(-40, 390);
+        rows.push_back({x, y, x + next(2, 120), y + next(2, 120), {1, next(0, 1), 1, next(0.2f, 1)}, BlendMode::Alpha});
+    }
+    auto copied = test::Headless();
+    auto tris = test::Headless();
+    TexturePtr copiedArt = copied->CreateTexture(art), trisArt = tris->CreateTexture(art);
+    SDL_FreeSurface(art);
+    ASSERT_TRUE(copiedArt && trisArt);
+    for (const Row& r : rows) {
+        const std::array<Vec2, 4> corners = {Vec2{r.x0, r.y0}, Vec2{r.x1, r.y0}, Vec2{r.x1, r.y1}, Vec2{r.x0, r.y1}};
+        const Vertex v[4] = {{corners[0], r.tint, {0, 0}}, {corners[1], r.tint, {1, 0}},
+                             {corners[2], r.tint, {1, 1}}, {corners[3], r.tint, {0, 1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        tris->Clear(Color::Bytes(30, 60, 90));
+        tris->DrawTriangles(trisArt.get(), v, indices, r.blend);
+        const auto want = tris->ReadPixels().Bytes();
+        for (const char* pass : {"made", "held"}) {
+            copied->Clear(Color::Bytes(30, 60, 90));
+            copied->DrawQuad({.corners = corners, .tint = r.tint, .texture = copiedArt.get(), .blend = r.blend});
+            EXPECT_EQ(copied->ReadPixels().Bytes(), want)
+                << pass << ": " << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << " alpha " << r.tint.a;
+            copied->Present();
+        }
+    }
+    EXPECT_GT(copied->Stretched().Count(), 0u) << "the last quad's copy is held";
+    copied->Present();
+    EXPECT_EQ(copied->Stretched().Count(), 0u) << "a frame without it lets it go";
+    EXPECT_EQ(copied->Stretched().BytesUsed(), 0u);
+}
+
+// What a drawn sprite paints over whatever lay under it: the opaque middle
+// of its held copy, placed where the copy lands; nothing when that is not sure.
+TEST(RenderDevice, OpaqueAreaIsTheHeldCopysOpaqueMiddle) {
+    auto device = test::Headless();
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 200, 100, 50, 255));
+    const SDL_Rect rim[4] = {{0, 0, 40, 1}, {0, 39, 40, 1}, {0, 0, 1, 40}, {39, 0, 1, 40}};
+    SDL_FillRects(art, rim, 4, SDL_MapRGBA(art->format, 200, 100, 50, 0));  // a clear rim
+    TexturePtr texture = device->CreateTexture(art);
+    SDL_FreeSurface(art);
+    auto quad = [&](float x, float y, float size, Color tint = Color::White()) {
+        return QuadDef{.corners = {Vec2{x, y}, Vec2{x + size, y}, Vec2{x + size, y + size}, Vec2{x, y + size}},
+                       .tint = tint,
+                       .texture = texture.get()};
+    };
+    const QuadDef q = quad(10.6f, 20.2f, 80);
+    EXPECT_FALSE(device->OpaqueArea(q)) << "not known before it is drawn";
+    device->DrawQuad(q);
+    const auto area = device->OpaqueArea(q);
+    ASSERT_TRUE(area);
+    // The rim stretched from 40 to 80 texels leaves a few clear or partly clear texels at each edge.
+    EXPECT_GE(area->x, 11.f);
+    EXPECT_LE(area->x, 18.f);
+    EXPECT_EQ(area->x - 10, area->y - 20) << "the same inset on each side, from the truncated corner";
+    EXPECT_EQ(area->w, area->h);
+    EXPECT_EQ(area->x + area->w - 10, 80 - (area->x - 10)) << "as far in from the far edges";
+    // The copy replaces what was under the area whatever it was.
+    for (Color under : {Color::Black(), Color::White(), kBlue}) {
+        device->Clear(under);
+        device->DrawQuad(q);
+        EXPECT_TRUE(Near(device->ReadPixels().At(50, 60), Color::Bytes(200, 100, 50)));
+    }
+    EXPECT_FALSE(device->OpaqueArea(quad(10.6f, 20.2f, 80, {1, 1, 1, 0.9f}))) << "faded";
+    EXPECT_FALSE(device->OpaqueArea(quad(10.6f, 20.2f, 81))) << "another size, not yet drawn";
+    device->SetClip(PixelRect{0, 0, 50, 50});
+    EXPECT_FALSE(device->OpaqueArea(q)) << "clipped";
 }
 
 TEST(RenderDevice, RotatedQuadTurnsClockwise) {

@@ -1,0 +1,105 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/render/RenderTestSupport.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTestScene.h"
+
+#include <functional>
+
+using namespace eng;
+using namespace uitest;
+
+namespace {
+
+struct RendererScene : UiScene {
+    std::unique_ptr<RenderDevice> device = test::Headless(568, 1136);
+    std::unique_ptr<SceneRenderer> renderer = std::make_unique<SceneRenderer>(*device);
+
+    Color Centre() { return device->ReadPixels().At(284, 568); }
+};
+
+} // namespace
+
+// A frame that would show what the screen already shows is not drawn again,
+// and the screen keeps the last picture; anything that changes a pixel, or
+// an invalidation, draws it.
+TEST_F(RendererScene, DrawIfChangedRedrawsOnlyWhatWouldShowDifferently) {
+    Load(Doc({
+        Json{{"name", "Cam"}, {"components", Json::array({{{"type", "Camera"}}})}},
+        CanvasNode("Over", "overlay", 0, {Node("box", {0, 0}, {400, 400}, Json::array({{{"type", "Image"}}}))}),
+    }));
+    Image* box = Obj("/Over/box")->GetComponent<Image>();
+    Camera* cam = Obj("/Cam")->GetComponent<Camera>();
+    ASSERT_TRUE(box && cam);
+    box->color = {1, 0, 0, 1};
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+    uint64_t postKey = 7;
+    auto decline = [](RenderDevice&, RenderTarget&) { return false; };
+
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+        Color centre;
+    };
+    const Row rows[] = {
+        {"the first frame", [] {}, true, red},
+        {"nothing changed", [] {}, false, red},
+        {"a colour", [&] { box->color = blue; }, true, blue},
+        {"the same colour again", [&] { box->color = blue; }, false, blue},
+        {"a move off the centre", [&] { Obj("/Over/box")->transform.localPosition.x = 600; }, true, Color::Black()},
+        {"the camera's background", [&] { cam->backgroundColor = grey; }, true, grey},
+        {"an invalidation", [&] { renderer->Invalidate(); }, true, grey},
+        {"a post-process set", [&] { renderer->SetPostProcess(decline, [&] { return postKey; }); }, true, grey},
+        {"its key unchanged", [] {}, false, grey},
+        {"its key changed", [&] { postKey = 8; }, true, grey},
+        {"a post-process without a key", [&] { renderer->SetPostProcess(decline); }, true, grey},
+        {"... which may change any frame", [] {}, true, grey},
+        {"the post-process off", [&] { renderer->SetPostProcess({}); }, true, grey},
+        {"still again", [] {}, false, grey},
+    };
+    for (const Row& row : rows) {
+        row.change();
+        const uint64_t before = renderer->FramesDrawn();
+        EXPECT_EQ(renderer->DrawIfChanged(w), row.drawn) << row.what;
+        EXPECT_EQ(renderer->FramesDrawn() - before, row.drawn ? 1u : 0u) << row.what;
+        EXPECT_TRUE(test::Near(Centre(), row.centre)) << row.what;
+    }
+}
+
+// A sprite that an opaque solid rectangle drawn after it covers wholly is
+// not drawn at all (it is never even rasterised); anything that might show
+// is drawn.
+TEST_F(RendererScene, SpritesWhollyUnderAnOpaqueSolidAreNotDrawn) {
+    struct Row {
+        const char* what;
+        Vec2 underPos;
+        bool coverFirst;
+        Vec2 coverSize;
+        float coverAlpha;
+        float coverTurn;
+        bool drawn;
+    };
+    const Vec2 whole{1200, 2400};
+    const Row rows[] = {
+        {"under a full-screen cover", {0, 0}, false, whole, 1, 0, false},
+        {"off screen", {5000, 0}, true, whole, 1, 0, false},
+        {"the cover drawn first", {0, 0}, true, whole, 1, 0, true},
+        {"a cover that lets a little through", {0, 0}, false, whole, 0.97f, 0, true},
+        {"a cover too small", {0, 0}, false, {300, 300}, 1, 0, true},
+        {"poking out of the cover", {500, 0}, false, {1000, 1000}, 1, 0, true},
+        {"a turned cover", {0, 0}, false, whole, 1, 10, true},
+    };
+    for (const Row& row : rows) {
+        w.Clear();
+        Json under = Node("under", row.underPos, {400, 400}, Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}}}));
+        Json cover = Node("cover", {0, 0}, row.coverSize,
+                          Json::array({{{"type", "Image"}, {"color", row.coverAlpha < 1 ? "#FF0000F7" : "#FF0000FF"}}}));
+        Load(Doc({CanvasNode("Over", "overlay", 0, row.coverFirst ? Json::array({cover, under}) : Json::array({under, cover}))}));
+        Obj("/Over/cover")->transform.localRotation = row.coverTurn;
+        renderer->Sprites().Clear();
+        renderer->Draw(w);
+        EXPECT_EQ(renderer->Sprites().RasterCount() > 0, row.drawn) << row.what;
+    }
+}
