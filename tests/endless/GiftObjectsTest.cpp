@@ -20,14 +20,18 @@ struct GiftFixture {
     eng::GameObject* holder = nullptr;
     eng::GameObject* gift = nullptr;
     Host* host = nullptr;
+    // Taken while the holder lives: a handle made later from the raw pointer
+    // would read freed memory.
+    eng::Handle<eng::GameObject> holderHandle;
 
     explicit GiftFixture(const char* name) {
         holder = eng::SceneLoader::Instantiate(game.world(), eng::TemplateRef{std::string("templates/gifts/") + name});
         if (!holder || !holder->Child(0)) throw std::runtime_error(std::string("no gift template ") + name);
         gift = holder->Child(0);
+        holderHandle = eng::Handle<eng::GameObject>(holder);
         host = game.world().CreateObject("Host")->AddComponent<Host>();
     }
-    bool HolderAlive() { return static_cast<bool>(eng::Handle<eng::GameObject>(holder)); }
+    bool HolderAlive() const { return holderHandle.Get() != nullptr; }
 };
 
 bool ColliderOn(eng::GameObject* gift) {
