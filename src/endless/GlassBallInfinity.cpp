@@ -197,13 +197,7 @@ Routine GlassBallInfinity::ShootAni(int kind) {
     if (!cupH) co_return;
     const Launch l = LaunchFor(C->ifHigh, C->ifNarrow, C->ifTilt, C->ifTiltLeft);
     BallMoves::Throw(self, l.vx, l.vy, l.gravityScale);
-    co_await WaitSeconds(0.1f);
-
-    if (runs()) BallMoves::SinkCup(cupObj.Get(), C->restLocalY);
-    co_await WaitSeconds(0.1f);
-
-    if (runs()) BallMoves::TurnCupBack(cupObj.Get(), C->ifTilt, C->ifTiltLeft);
-    BallMoves::SendHandAway(Hand.Get());
+    co_await BallMoves::AfterThrow(cupH, Hand);
 }
 
 Routine GlassBallInfinity::stuckBallExit() {

@@ -2,6 +2,7 @@
 
 #include "levels/Tuner.h"
 #include "play/PlayLook.h"
+#include "play/PlayerCup.h"
 #include "platform/Random.h"
 #include "platform/anim/Tween.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -19,6 +20,17 @@ void BallMoves::BindShootArea(GameObject* area, std::function<void()> shoot) {
     if (!et) et = area->AddComponent<EventTrigger>();
     et->Clear();
     et->AddPointerDown(std::move(shoot));
+}
+
+Routine BallMoves::AfterThrow(Handle<PlayerCup> cup, Handle<GameObject> hand) {
+    auto runs = [cup] { return cup && !cup->Stop; };
+    co_await WaitSeconds(0.1f);
+
+    if (runs()) SinkCup(cup->gameObject(), cup->restLocalY);
+    co_await WaitSeconds(0.1f);
+
+    if (runs()) TurnCupBack(cup->gameObject(), cup->ifTilt, cup->ifTiltLeft);
+    SendHandAway(hand.Get());
 }
 
 void BallMoves::PunchCup(GameObject* cup, float restLocalY) {

@@ -1,7 +1,9 @@
 #pragma once
 // The moves the level ball and the endless ball share: the same shot from a
 // cup, the same rest in a cup, the same lucky text and rescue kick.
+#include "platform/anim/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Object.h"
 
 #include <functional>
 
@@ -9,6 +11,7 @@ namespace eng {
 class GameObject;
 class World;
 } // namespace eng
+class PlayerCup;
 
 class BallMoves final {
 public:
@@ -30,6 +33,10 @@ public:
     /// The hand slides off to the right in 0.3 s, then waits hidden and turned
     /// down at its rest under the ball, where the next punch starts.
     static void SendHandAway(eng::GameObject* hand);
+    /// What follows the throw: 0.1 s on the cup sinks back, 0.1 s later it
+    /// turns back to its lean and the hand goes away. A cup that is gone or
+    /// stopped is left where it is.
+    static eng::Routine AfterThrow(eng::Handle<PlayerCup> cup, eng::Handle<eng::GameObject> hand);
     /// A copy of `text` on the cup pops up in 0.7 s, fades in 0.2 s and hides.
     static void ShowLucky(eng::World& world, const eng::TemplateRef& text, eng::GameObject* cup);
     /// The ball at rest in the cup: `height` world units over its origin, a

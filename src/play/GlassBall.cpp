@@ -174,13 +174,7 @@ Routine GlassBall::ShootAni() {
     if (!cupH) co_return;
     Launch l = LaunchFor(*C);
     BallMoves::Throw(self, l.vx, l.vy, l.gravityScale);
-    co_await WaitSeconds(0.1f);
-
-    if (runs()) BallMoves::SinkCup(cupObj.Get(), C->restLocalY);
-    co_await WaitSeconds(0.1f);
-
-    if (runs()) BallMoves::TurnCupBack(cupObj.Get(), C->ifTilt, C->ifTiltLeft);
-    BallMoves::SendHandAway(Hand.Get());
+    co_await BallMoves::AfterThrow(cupH, Hand);
 }
 
 Routine GlassBall::stuckBallExit() {
