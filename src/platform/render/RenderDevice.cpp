@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/Log.h"
+#include "platform/render/SoftRender.h"
 #include "platform/render/SpriteFill.h"
 
 #include <SDL.h>
@@ -10,7 +11,8 @@
 
 // Notes.
 // - Everything goes through SDL_RenderGeometry or SDL_RenderCopyF so the same
-//   code runs on the GPU renderers and on the software one used headless.
+//   code runs on the GPU renderers and on the software one; headless, the
+//   same calls go to SoftRender, which draws what the software one draws.
 // - The software renderer samples triangles nearest-neighbour; axis-aligned
 //   copies (DrawImage) are filtered linearly on every renderer, which is why
 //   scaled copies of targets and the antialiased disc go through DrawImage.
@@ -35,6 +37,30 @@ SDL_BlendMode ToSdl(BlendMode blend) {
 }
 
 std::string SdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// The formats SDL's software renderer keeps textures in, in its order.
+constexpr Uint32 kSoftFormats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                                   SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888,   SDL_PIXELFORMAT_BGR888,
+                                   SDL_PIXELFORMAT_RGB565,   SDL_PIXELFORMAT_RGB555};
+
+// The format SDL_CreateTextureFromSurface picks on the software renderer:
+// the surface's own when it keeps that, else the first with alpha or not.
+Uint32 SoftTextureFormat(const SDL_Surface* surface) {
+    for (Uint32 f : kSoftFormats)
+        if (f == surface->format->format) return f;
+    const bool alpha = surface->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(surface));
+    for (Uint32 f : kSoftFormats)
+        if ((SDL_ISPIXELFORMAT_ALPHA(f) != 0) == alpha) return f;
+    return kSoftFormats[0];
+}
+
+SDL_Surface* NewSurface(int w, int h, Uint32 format) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!s) Log::Error(SdlError("RenderDevice: surface " + std::to_string(w) + "x" + std::to_string(h)));
+    return s;
+}
+
+SoftRender::Paint PaintOf(SDL_Color mod, BlendMode blend) { return {mod, ToSdl(blend)}; }
 
 } // namespace
 
@@ -86,6 +112,8 @@ bool RenderDevice::OpenHeadless(const RenderDeviceDef& def) {
         Log::Error(SdlError("RenderDevice: surface creation failed"));
         return false;
     }
+    m_soft = !def.sdlSoftware;
+    if (m_soft) return true;
     m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) {
         Log::Error(SdlError("RenderDevice: software renderer creation failed"));
@@ -97,7 +125,8 @@ bool RenderDevice::OpenHeadless(const RenderDeviceDef& def) {
 void RenderDevice::FinishOpen() {
     m_alive = std::make_shared<int>(0);
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m_renderer, &info);
+    if (m_renderer) SDL_GetRendererInfo(m_renderer, &info);
+    else info.name = "own software";
     Log::Info("RenderDevice", std::string("renderer ") + (info.name ? info.name : "?") + ", " +
                                   std::to_string(m_width) + "x" + std::to_string(m_height) +
                                   (m_window ? " window" : " headless"));
@@ -112,6 +141,7 @@ RenderDevice::~RenderDevice() {
     // memory to SDL_DestroyRenderer.
     m_alive.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,8 +152,22 @@ PixelSizeI RenderDevice::PixelSize() const {
     return {m_width, m_height};
 }
 
+SDL_Surface* RenderDevice::Canvas() const {
+    return m_current ? m_current->m_texture->Pixels() : m_surface;
+}
+
+const SDL_Rect* RenderDevice::SoftClip(SDL_Rect& buffer) const {
+    if (!m_softClip) return nullptr;
+    buffer = {m_softClip->x, m_softClip->y, m_softClip->w, m_softClip->h};
+    return &buffer;
+}
+
 void RenderDevice::Clear(Color color) {
     const SDL_Color c = ToSdl(color);
+    if (m_soft) {
+        SoftRender::Clear(Canvas(), c);
+        return;
+    }
     if (m_window && !m_current) {
         // RenderClear ignores the logical viewport: black bars, then the colour.
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -140,20 +184,22 @@ void RenderDevice::Clear(Color color) {
 
 void RenderDevice::Present() {
     if (m_window) SDL_RenderPresent(m_renderer);
-    else SDL_RenderFlush(m_renderer);
+    else if (m_renderer) SDL_RenderFlush(m_renderer);
     m_stretched.EndFrame();
 }
 
 void RenderDevice::SetClip(std::optional<PixelRect> rect) {
     m_clipped = rect.has_value();
     if (!rect) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (m_soft) m_softClip.reset();
+        else SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
     const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
     const int x1 = static_cast<int>(std::ceil(rect->x + rect->w)), y1 = static_cast<int>(std::ceil(rect->y + rect->h));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(m_renderer, &r);
+    if (m_soft) m_softClip = ClipRect{r.x, r.y, r.w, r.h};
+    else SDL_RenderSetClipRect(m_renderer, &r);
 }
 
 void RenderDevice::ApplyBlend(const Texture* texture, BlendMode blend) {
@@ -178,9 +224,15 @@ bool RenderDevice::FillUpright(const QuadDef& quad) {
     if (!(x1 - x0 >= 1) || !(y1 - y0 >= 1)) return false;
     const SDL_Color c = ToSdl(quad.tint);
     const bool opaque = c.a == 255 || quad.blend == BlendMode::Copy;
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    if (m_soft) {
+        SDL_Rect clip;
+        SoftRender::FillRects(Canvas(), SoftClip(clip), std::span(&r, 1), c,
+                              opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(m_renderer, &r);
     return true;
 }
@@ -221,10 +273,15 @@ bool RenderDevice::CopyStretchedAhead(const QuadDef& quad) {
         m_stretched.Add(source, std::move(made));
     }
     const SDL_Color c = ToSdl(quad.tint);
+    const SDL_FRect dst{quad.corners[0].x, quad.corners[0].y, static_cast<float>(w), static_cast<float>(h)};
+    if (m_soft) {
+        SDL_Rect clip;
+        SoftRender::Copy(copy->Pixels(), nullptr, Canvas(), SoftClip(clip), &dst, PaintOf(c, quad.blend));
+        return true;
+    }
     SDL_SetTextureColorMod(copy->Raw(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(copy->Raw(), c.a);
     SDL_SetTextureBlendMode(copy->Raw(), ToSdl(quad.blend));
-    const SDL_FRect dst{quad.corners[0].x, quad.corners[0].y, static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(m_renderer, copy->Raw(), nullptr, &dst);
     return true;
 }
@@ -253,11 +310,17 @@ std::optional<PixelRect> RenderDevice::OpaqueArea(const QuadDef& quad) {
 
 int RenderDevice::OpaqueInsetOf(const Texture& copy) {
     constexpr int kMaxInset = 8;
-    SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
     std::vector<Uint8> rgba(static_cast<size_t>(copy.Width()) * copy.Height() * 4);
-    const bool read = SDL_SetRenderTarget(m_renderer, copy.Raw()) == 0 &&
-                      SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), copy.Width() * 4) == 0;
-    SDL_SetRenderTarget(m_renderer, before);
+    bool read = false;
+    if (SDL_Surface* s = copy.Pixels()) {
+        read = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                 rgba.data(), copy.Width() * 4) == 0;
+    } else {
+        SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
+        read = SDL_SetRenderTarget(m_renderer, copy.Raw()) == 0 &&
+               SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), copy.Width() * 4) == 0;
+        SDL_SetRenderTarget(m_renderer, before);
+    }
     if (!read) return -1;
     // Every texel short of full alpha must lie within the inset of an edge.
     int inset = 0;
@@ -271,6 +334,14 @@ int RenderDevice::OpaqueInsetOf(const Texture& copy) {
 }
 
 TexturePtr RenderDevice::StretchAhead(const Texture& source, int w, int h) {
+    if (SDL_Surface* src = source.Pixels()) {
+        // Unblended and untinted, stretched straight into the copy.
+        SDL_Surface* made = NewSurface(w, h, src->format->format);
+        if (!made) return nullptr;
+        const SDL_FRect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        SoftRender::Copy(src, nullptr, made, nullptr, &all, {{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
+        return std::make_shared<Texture>(made);
+    }
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(source.Raw(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STATIC)
@@ -330,6 +401,13 @@ void RenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex>
         const Vertex& v = vertices[i];
         out[i] = {{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
+    if (m_soft) {
+        if (!texture) return;
+        SDL_Rect clip;
+        SoftRender::Geometry(texture->Pixels(), Canvas(), SoftClip(clip), out, indices,
+                             PaintOf({255, 255, 255, 255}, blend));
+        return;
+    }
     if (texture) {
         SDL_SetTextureColorMod(texture->Raw(), 255, 255, 255);
         SDL_SetTextureAlphaMod(texture->Raw(), 255);
@@ -351,6 +429,11 @@ void RenderDevice::DrawImage(const ImageDef& image) {
     const float h = image.dest.h > 0 ? image.dest.h : static_cast<float>(src.h);
     const SDL_FRect dst{image.dest.x, image.dest.y, w, h};
     const SDL_Color c = ToSdl(image.tint);
+    if (m_soft) {
+        SDL_Rect clip;
+        SoftRender::Copy(t.Pixels(), &src, Canvas(), SoftClip(clip), &dst, PaintOf(c, image.blend));
+        return;
+    }
     SDL_SetTextureColorMod(t.Raw(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.Raw(), c.a);
     ApplyBlend(&t, image.blend);
@@ -364,9 +447,14 @@ void RenderDevice::DrawRect(const RectDef& rect) {
         return;
     }
     const SDL_Color c = ToSdl(rect.color);
+    const SDL_FRect r{rect.rect.x, rect.rect.y, rect.rect.w, rect.rect.h};
+    if (m_soft) {
+        SDL_Rect clip;
+        SoftRender::FillRects(Canvas(), SoftClip(clip), std::span(&r, 1), c, ToSdl(rect.blend));
+        return;
+    }
     ApplyBlend(nullptr, rect.blend);
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    const SDL_FRect r{rect.rect.x, rect.rect.y, rect.rect.w, rect.rect.h};
     SDL_RenderFillRectF(m_renderer, &r);
 }
 
@@ -382,14 +470,23 @@ void RenderDevice::DrawRoundedRect(const RectDef& def) {
         return;
     }
     const SDL_Color c = ToSdl(def.color);
-    ApplyBlend(nullptr, def.blend);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     const SDL_Rect bands[3] = {
         {x0 + r, y0, x1 - x0 - 2 * r, y1 - y0},
         {x0, y0 + r, r, y1 - y0 - 2 * r},
         {x1 - r, y0 + r, r, y1 - y0 - 2 * r},
     };
-    SDL_RenderFillRects(m_renderer, bands, 3);
+    if (m_soft) {
+        SDL_FRect f[3];
+        for (int i = 0; i < 3; ++i)
+            f[i] = {static_cast<float>(bands[i].x), static_cast<float>(bands[i].y), static_cast<float>(bands[i].w),
+                    static_cast<float>(bands[i].h)};
+        SDL_Rect clip;
+        SoftRender::FillRects(Canvas(), SoftClip(clip), f, c, ToSdl(def.blend));
+    } else {
+        ApplyBlend(nullptr, def.blend);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(m_renderer, bands, 3);
+    }
 
     const Texture* disc = Disc(2.f * r);
     if (!disc) return;
@@ -445,7 +542,9 @@ const Texture* RenderDevice::Disc(float diameter) {
     return m_discs[level].get();
 }
 
-bool RenderDevice::TargetsSupported() const { return SDL_RenderTargetSupported(m_renderer) == SDL_TRUE; }
+bool RenderDevice::TargetsSupported() const {
+    return m_soft || SDL_RenderTargetSupported(m_renderer) == SDL_TRUE;
+}
 
 RenderTarget* RenderDevice::AcquireTarget(int w, int h) {
     if (!TargetsSupported()) return nullptr;
@@ -456,6 +555,13 @@ RenderTarget* RenderDevice::AcquireTarget(int w, int h) {
             t->m_inUse = true;
             return t.get();
         }
+    }
+    if (m_soft) {
+        SDL_Surface* pixels = NewSurface(w, h, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) return nullptr;
+        m_targets.push_back(std::make_unique<RenderTarget>(std::make_shared<Texture>(pixels)));
+        m_targets.back()->m_inUse = true;
+        return m_targets.back().get();
     }
     SDL_Texture* raw = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!raw) {
@@ -496,6 +602,13 @@ void RenderDevice::SetTarget(RenderTarget* target) {
         Log::Error("RenderDevice: drawing into a target given back to the pool; using the screen");
         target = nullptr;
     }
+    if (m_soft) {
+        if (target == m_current) return;
+        if (target && !m_current) m_screenClip = m_softClip;
+        m_softClip = target ? std::nullopt : m_screenClip;
+        m_current = target;
+        return;
+    }
     if (SDL_SetRenderTarget(m_renderer, target ? target->m_texture->Raw() : nullptr) != 0) {
         Log::Error(SdlError("RenderDevice: set target"));
         return;
@@ -504,6 +617,16 @@ void RenderDevice::SetTarget(RenderTarget* target) {
 }
 
 PixelImage RenderDevice::ReadPixels() const {
+    if (m_soft) {
+        SDL_Surface* s = Canvas();
+        std::vector<Uint8> rgba(static_cast<size_t>(s->w) * s->h * 4);
+        if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                              s->w * 4) != 0) {
+            Log::Error(SdlError("RenderDevice: reading pixels failed"));
+            return {};
+        }
+        return PixelImage(s->w, s->h, std::move(rgba));
+    }
     int outW = 0, outH = 0;
     if (m_current) {
         outW = m_current->Width();
@@ -542,6 +665,22 @@ bool RenderDevice::SavePng(const std::string& path) const {
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    if (m_soft) {
+        SDL_Surface* pixels = NewSurface(surface->w, surface->h, SoftTextureFormat(surface));
+        if (!pixels) return nullptr;
+        const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+        const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                                surface->pitch, pixels->format->format, pixels->pixels, pixels->pitch);
+        if (locked) SDL_UnlockSurface(surface);
+        if (converted != 0) {
+            Log::Error(SdlError("RenderDevice: texture upload failed"));
+            SDL_FreeSurface(pixels);
+            return nullptr;
+        }
+        // As the renderer keeps a static texture without alpha.
+        if (!pixels->format->Amask) SDL_SetSurfaceRLE(pixels, 1);
+        return std::make_shared<Texture>(pixels);
+    }
     SDL_Texture* raw = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (!raw) {
         Log::Error(SdlError("RenderDevice: texture upload failed"));

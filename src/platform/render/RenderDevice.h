@@ -1,6 +1,8 @@
 #pragma once
-// The drawing device on SDL2's renderer: a letterboxed desktop window, or a
-// headless software surface for tests and screenshots. Every draw call takes
+// The drawing device: a letterboxed desktop window on SDL2's renderer, or a
+// headless surface for tests and screenshots, drawn by our own copy of SDL's
+// software renderer (SoftRender: the same pixels, faster, no texture kept
+// twice). Every draw call takes
 // pixel coordinates of the current target (the screen's logical size, or a
 // render target's own size), x right and y down.
 #include "platform/render/DrawDefs.h"
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -33,6 +36,8 @@ struct RenderDeviceDef {
     bool preferHardware = true;
     /// windowed: wait for the display's refresh in Present
     bool vsync = true;
+    /// headless: draw with SDL's own software renderer instead (to compare)
+    bool sdlSoftware = false;
 };
 
 struct PixelSizeI {
@@ -53,6 +58,8 @@ public:
     /// Logical size of the screen, whatever the current target.
     PixelSizeI ScreenSize() const { return {m_width, m_height}; }
     bool Headless() const { return m_window == nullptr; }
+    /// Whether the device draws with SoftRender rather than an SDL renderer.
+    bool OwnPixels() const { return m_soft; }
 
     /// Fills the current target; a window's letterbox bars turn black.
     void Clear(Color color);
@@ -100,6 +107,7 @@ public:
 
     /// Uploads a surface (any format) as a linear-filtered texture; null (logged) on failure.
     TexturePtr CreateTexture(SDL_Surface* surface);
+    /// SDL's renderer; null when the device draws its own pixels.
     SDL_Renderer* Raw() const { return m_renderer; }
     /// Sprites held stretched to their drawn size (headless only).
     const StretchedCopies& Stretched() const { return m_stretched; }
@@ -123,6 +131,10 @@ private:
     /// Texels in from the edges past which `copy` is wholly opaque; -1 when not within a few.
     int OpaqueInsetOf(const Texture& copy);
     const Texture* Disc(float diameter);
+    /// The pixels drawn into now (own-pixel device).
+    SDL_Surface* Canvas() const;
+    /// The clip to draw with, in `buffer`; null when there is none.
+    const SDL_Rect* SoftClip(SDL_Rect& buffer) const;
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);
 
@@ -130,6 +142,14 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_videoInitialised = false;
+    bool m_soft = false;
+    // The clip as SDL's renderer keeps it: lifted on a switch to a target,
+    // the screen's own given back on the way back.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    std::optional<ClipRect> m_softClip;
+    std::optional<ClipRect> m_screenClip;
     int m_width = 0;
     int m_height = 0;
     std::shared_ptr<int> m_alive;

@@ -157,9 +157,13 @@ void SceneRenderer::DrawBuiltList() {
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
-    m_device.Clear(Color::Black());
+    const bool throughPost = m_post && m_device.TargetsSupported();
+    // Black shows only in a window's bars or under a processed picture that
+    // does not cover the screen; a headless frame filled with its background
+    // needs no black under it.
+    if (throughPost || !m_device.Headless()) m_device.Clear(Color::Black());
 
-    bool drawnThroughPost = m_post && m_device.TargetsSupported() && DrawCameraLayerThroughPost();
+    bool drawnThroughPost = throughPost && DrawCameraLayerThroughPost();
     if (!drawnThroughPost) {
         m_device.Clear(m_list.Background());
         // One picture on the screen: the overlay hides camera items too.

@@ -1,12 +1,13 @@
 #pragma once
-// A GPU (or software renderer) texture owned by one RenderDevice. Shared
-// ownership lets caches evict entries that a caller still holds for this
-// frame; a texture that outlives its device is simply let go, since the
-// device's renderer already freed it.
+// A GPU (or software renderer) texture owned by one RenderDevice, or the
+// headless device's own pixels. Shared ownership lets caches evict entries
+// that a caller still holds for this frame; a renderer's texture that
+// outlives its device is simply let go, since the renderer already freed it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -15,11 +16,15 @@ class Texture {
 public:
     /// Takes ownership of `raw`; `rendererAlive` expires when the renderer goes.
     Texture(SDL_Texture* raw, int width, int height, std::weak_ptr<void> rendererAlive);
+    /// Takes ownership of `pixels` (the headless device's textures).
+    explicit Texture(SDL_Surface* pixels);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     SDL_Texture* Raw() const { return m_raw; }
+    /// The pixels of a headless device's texture; null for a renderer's.
+    SDL_Surface* Pixels() const { return m_pixels; }
     /// Names this texture for caches; never given to another texture, unlike its address.
     uint64_t Id() const { return m_id; }
     /// size in texels
@@ -29,7 +34,8 @@ public:
     std::size_t Bytes() const { return static_cast<std::size_t>(m_width) * m_height * 4; }
 
 private:
-    SDL_Texture* m_raw;
+    SDL_Texture* m_raw = nullptr;
+    SDL_Surface* m_pixels = nullptr;
     uint64_t m_id;
     int m_width;
     int m_height;
