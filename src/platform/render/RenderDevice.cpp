@@ -212,19 +212,25 @@ void RenderDevice::ApplyBlend(const Texture* texture, BlendMode blend) {
 // white texel (the game's pictures compare byte for byte), an order of
 // magnitude faster on the software renderer, and an opaque one needs no
 // blending at all.
-bool RenderDevice::FillUpright(const QuadDef& quad) {
-    if (quad.texture || quad.blend == BlendMode::Additive) return false;
+std::optional<PixelRect> RenderDevice::FillRectOf(const QuadDef& quad) {
+    if (quad.texture || quad.blend == BlendMode::Additive) return std::nullopt;
     const auto& p = quad.corners;
     const bool upright = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
                          (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
-    if (!upright) return false;
+    if (!upright) return std::nullopt;
     const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
     const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
     // Slivers under a pixel wide are left to the triangles: a fill makes them a pixel wide.
-    if (!(x1 - x0 >= 1) || !(y1 - y0 >= 1)) return false;
+    if (!(x1 - x0 >= 1) || !(y1 - y0 >= 1)) return std::nullopt;
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RenderDevice::FillUpright(const QuadDef& quad) {
+    const auto rect = FillRectOf(quad);
+    if (!rect) return false;
     const SDL_Color c = ToSdl(quad.tint);
     const bool opaque = c.a == 255 || quad.blend == BlendMode::Copy;
-    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect r{rect->x, rect->y, rect->w, rect->h};
     if (m_soft) {
         SDL_Rect clip;
         SoftRender::FillRects(Canvas(), SoftClip(clip), std::span(&r, 1), c,
@@ -290,6 +296,16 @@ bool RenderDevice::CopyStretchedAhead(const QuadDef& quad) {
 // under it exactly (tint or not), so the opaque middle of a held copy hides
 // what was drawn before it. The inset is read back from the copy once.
 std::optional<PixelRect> RenderDevice::OpaqueArea(const QuadDef& quad) {
+    if (!quad.texture) {
+        // An opaque fill of our own pixels covers the whole pixels SoftRender
+        // fills: the corner and size truncated, unclipped.
+        const auto rect = FillRectOf(quad);
+        if (!m_soft || m_clipped || !rect || (ToSdl(quad.tint).a != 255 && quad.blend != BlendMode::Copy))
+            return std::nullopt;
+        const int x = static_cast<int>(rect->x), y = static_cast<int>(rect->y);
+        const int w = std::max(static_cast<int>(rect->w), 1), h = std::max(static_cast<int>(rect->h), 1);
+        return PixelRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    }
     if (quad.blend != BlendMode::Alpha || ToSdl(quad.tint).a != 255) return std::nullopt;
     const auto size = StretchSize(quad);
     if (!size) return std::nullopt;

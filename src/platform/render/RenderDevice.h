@@ -80,7 +80,8 @@ public:
 
     /// Where DrawQuad(quad) would surely paint every pixel over, whatever lay
     /// under it (pixels of the current target), when that is known; a texture
-    /// is known once the quad has been drawn as it stands (headless only).
+    /// is known once the quad has been drawn as it stands (headless only), a
+    /// solid fill exactly on a device that draws its own pixels.
     std::optional<PixelRect> OpaqueArea(const QuadDef& quad);
 
     /// Solid rectangle; a radius above 0 rounds its corners (antialiased).
@@ -119,6 +120,8 @@ private:
     bool OpenHeadless(const RenderDeviceDef& def);
     void FinishOpen();
     void ApplyBlend(const Texture* texture, BlendMode blend);
+    /// The float rectangle an untextured upright quad is filled as; nullopt when it is not one.
+    static std::optional<PixelRect> FillRectOf(const QuadDef& quad);
     /// Draws an untextured upright quad as a fill; false when it is not one.
     bool FillUpright(const QuadDef& quad);
     /// Draws an upright quad of a whole texture from a copy stretched ahead,

@@ -158,16 +158,16 @@ void SceneRenderer::DrawBuiltList() {
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
     const bool throughPost = m_post && m_device.TargetsSupported();
-    // Black shows only in a window's bars or under a processed picture that
-    // does not cover the screen; a headless frame filled with its background
-    // needs no black under it.
-    if (throughPost || !m_device.Headless()) m_device.Clear(Color::Black());
+    // Black shows in a window's bars, or under a processed picture drawn
+    // straight to the screen (which clears it then); a headless frame
+    // covered by its background or a held picture needs none under it.
+    if (!m_device.Headless()) m_device.Clear(Color::Black());
 
     bool drawnThroughPost = throughPost && DrawCameraLayerThroughPost();
     if (!drawnThroughPost) {
-        m_device.Clear(m_list.Background());
         // One picture on the screen: the overlay hides camera items too.
-        FindHidden(0, total);
+        // Under a rectangle that covers the screen the background never shows.
+        if (!FindHidden(0, total)) m_device.Clear(m_list.Background());
         DrawItems(0, camCount);
     } else {
         FindHidden(camCount, total);
@@ -218,16 +218,17 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
     RenderTarget* picture = m_device.AcquireTarget(size.w, size.h);
     if (!picture) return false;
     m_device.SetTarget(picture);
-    m_device.Clear(m_list.Background());
-    FindHidden(0, m_list.CameraItemCount());
+    if (!FindHidden(0, m_list.CameraItemCount())) m_device.Clear(m_list.Background());
     DrawItems(0, m_list.CameraItemCount());
     RenderTarget* out = still ? m_device.AcquireTarget(size.w, size.h) : nullptr;
     m_device.SetTarget(out);
-    if (out) m_device.Clear(Color::Black());
+    // A processed picture covers its target; only one declined needs black under it.
     const bool processed = m_post(m_device, *picture);
     m_device.SetTarget(out);
-    // The effect declined: show the picture as it is rather than nothing.
-    if (!processed) m_device.DrawImage(ImageDef{.texture = &picture->GetTexture(), .dest = whole.dest});
+    if (!processed) {
+        m_device.Clear(Color::Black());
+        m_device.DrawImage(ImageDef{.texture = &picture->GetTexture(), .dest = whole.dest});
+    }
     m_device.ReleaseTarget(picture);
     if (!out) return true;
     m_device.SetTarget(nullptr);
@@ -241,12 +242,13 @@ bool SceneRenderer::DrawCameraLayerThroughPost() {
 
 // A level's backdrop panel lies under the full-screen fade panel, for one:
 // the software renderer would fill it only to fill over it.
-void SceneRenderer::FindHidden(size_t from, size_t to) {
+bool SceneRenderer::FindHidden(size_t from, size_t to) {
     const auto& items = m_list.Items();
     const PixelSizeI size = m_device.PixelSize();
     const Box target{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
     m_hidden.assign(items.size(), false);
     std::vector<Box> covers;
+    bool whole = false;
     for (size_t i = to; i-- > from;) {
         const DrawItem& it = items[i];
         if (it.kind == DrawItem::Kind::Text) continue;  // glyphs may reach past the box
@@ -255,12 +257,26 @@ void SceneRenderer::FindHidden(size_t from, size_t to) {
         b = {std::max(b.x0, target.x0), std::max(b.y0, target.y0), std::min(b.x1, target.x1), std::min(b.y1, target.y1)};
         const bool offTarget = b.x1 <= b.x0 || b.y1 <= b.y0;
         if (!offTarget && std::none_of(covers.begin(), covers.end(), [&](const Box& c) { return c.Contains(b); })) {
-            if (auto cover = SolidCover(it)) covers.push_back(*cover);
+            if (auto exact = ExactSolidCover(it)) covers.push_back(*exact);
+            else if (auto cover = SolidCover(it)) covers.push_back(*cover);
             else if (auto area = SpriteCover(it)) covers.push_back(*area);
+            if (!covers.empty() && covers.back().Contains(target)) whole = true;
             continue;
         }
         m_hidden[i] = true;
     }
+    return whole;
+}
+
+// A solid rectangle's pixels, when the device knows them exactly.
+std::optional<SceneRenderer::Box> SceneRenderer::ExactSolidCover(const DrawItem& it) {
+    if (it.kind != DrawItem::Kind::Image || !it.sprite.empty() || it.picture || it.fill != Image::FillMethod::None ||
+        it.clipped)
+        return std::nullopt;
+    TexturePtr tex;
+    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    if (!area) return std::nullopt;
+    return Box{area->x, area->y, area->x + area->w, area->y + area->h};
 }
 
 // The map's backdrop picture is opaque but for a rim, and most of the bar

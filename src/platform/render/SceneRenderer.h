@@ -24,7 +24,8 @@ class World;
 class SceneRenderer {
 public:
     /// Reads the picture of the camera layer and draws the processed picture
-    /// into the current target (the screen); returns false to draw it plain.
+    /// over the whole current target (the screen), which is not cleared
+    /// first; returns false, having drawn nothing, to draw it plain.
     using PostProcess = std::function<bool(RenderDevice&, RenderTarget& picture)>;
     /// What the post-process's output depends on besides the picture (its
     /// strength); equal keys over an unchanged camera layer reuse the last
@@ -82,8 +83,10 @@ private:
     /// Draws items [from, to) but those FindHidden marked.
     void DrawItems(size_t from, size_t to);
     /// Marks in m_hidden the items of [from, to) that an opaque rectangle
-    /// drawn after them, within the range, paints over wholly.
-    void FindHidden(size_t from, size_t to);
+    /// drawn after them, within the range, paints over wholly; true when one
+    /// covers the whole target.
+    bool FindHidden(size_t from, size_t to);
+    std::optional<Box> ExactSolidCover(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     /// The quad DrawImage draws for an image item; `texture` holds its sprite.
     QuadDef QuadOf(const DrawItem& item, TexturePtr& texture);

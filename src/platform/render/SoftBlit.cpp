@@ -221,7 +221,7 @@ void AddModulated(const CopyDef& d) {
 void BlendCopy(const CopyDef& def) {
     if (def.w <= 0 || def.h <= 0) return;
     const bool modulated = (def.r & def.g & def.b & def.a) != 255;
-    if (!modulated) {
+    if (!modulated && !def.divide) {
         if (def.layout == Layout::Argb) BlendPlainArgb(def);
         else BlendPlainAbgr(def);
         return;

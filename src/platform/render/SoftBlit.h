@@ -22,6 +22,8 @@ struct CopyDef {
     Layout layout = Layout::Argb;
     /// colour and alpha modulation, 255 = none
     uint8_t r = 255, g = 255, b = 255, a = 255;
+    /// blend with the dividing arithmetic even untinted (as triangles do)
+    bool divide = false;
 };
 
 /// Alpha-blends src over dst as SDL_BlitSurface does for a blended copy

@@ -1,7 +1,9 @@
 #include "platform/render/SoftRender.h"
 
 #include "platform/Log.h"
+#include "platform/render/RowWorkers.h"
 #include "platform/render/SoftBlit.h"
+#include "platform/render/SoftStretch.h"
 #include "platform/render/SoftTriangle.h"
 
 #include <algorithm>
@@ -35,12 +37,29 @@ void Prepare(SDL_Surface* src, const Paint& p) {
     SDL_SetSurfaceBlendMode(src, p.blend);
 }
 
+void Stretch(SDL_Surface* src, const SDL_Rect* s, SDL_Surface* dst, const SDL_Rect* d) {
+    if (!SoftStretch::Linear(src, s, dst, d)) SDL_SoftStretchLinear(src, s, dst, d);
+}
+
 // A one-to-one copy of rectangles already clipped to both surfaces.
 void LowerBlit(SDL_Surface* src, SDL_Rect sr, SDL_Surface* dst, SDL_Rect dr, const Paint& p) {
     const Uint32 sf = src->format->format;
     const bool ours = dst->format->format == SDL_PIXELFORMAT_ARGB8888 &&
                       (sf == SDL_PIXELFORMAT_ARGB8888 || sf == SDL_PIXELFORMAT_ABGR8888) &&
                       (p.blend == SDL_BLENDMODE_BLEND || p.blend == SDL_BLENDMODE_ADD) && !SDL_MUSTLOCK(src);
+    // An untinted, unblended copy between pixels of one format is SDL's
+    // plain memory copy, row by row.
+    if (p.blend == SDL_BLENDMODE_NONE && !Modulated(p) && sf == dst->format->format && src->format->BytesPerPixel == 4 &&
+        !SDL_MUSTLOCK(src)) {
+        RowWorkers::Shared().Run(sr.h, static_cast<int64_t>(sr.w) * sr.h, [&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                std::memcpy(Row(dst, dr.y + y) + dr.x,
+                            static_cast<const uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(sr.y + y) * src->pitch +
+                                static_cast<std::ptrdiff_t>(sr.x) * 4,
+                            static_cast<size_t>(sr.w) * 4);
+        });
+        return;
+    }
     if (!ours) {
         Prepare(src, p);
         SDL_LowerBlit(src, &sr, dst, &dr);
@@ -56,8 +75,15 @@ void LowerBlit(SDL_Surface* src, SDL_Rect sr, SDL_Surface* dst, SDL_Rect dr, con
     def.h = sr.h;
     def.layout = sf == SDL_PIXELFORMAT_ABGR8888 ? SoftBlit::Layout::Abgr : SoftBlit::Layout::Argb;
     def.r = p.mod.r, def.g = p.mod.g, def.b = p.mod.b, def.a = p.mod.a;
-    if (p.blend == SDL_BLENDMODE_BLEND) SoftBlit::BlendCopy(def);
-    else SoftBlit::AddCopy(def);
+    const bool blend = p.blend == SDL_BLENDMODE_BLEND;
+    RowWorkers::Shared().Run(def.h, static_cast<int64_t>(def.w) * def.h, [&](int first, int last) {
+        SoftBlit::CopyDef part = def;
+        part.src += static_cast<std::ptrdiff_t>(first) * def.srcStride;
+        part.dst += static_cast<std::ptrdiff_t>(first) * def.dstStride;
+        part.h = last - first;
+        if (blend) SoftBlit::BlendCopy(part);
+        else SoftBlit::AddCopy(part);
+    });
 }
 
 // SDL_BlitSurface: the source rectangle clipped to the source, the
@@ -117,12 +143,12 @@ void ScaledBlit(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, con
 
     const bool complex = Modulated(p) || p.blend != SDL_BLENDMODE_NONE;
     if (!complex && src->format->format == dst->format->format) {
-        SDL_SoftStretchLinear(src, &fs, dst, &fd);
+        Stretch(src, &fs, dst, &fd);
         return;
     }
     SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, fd.w, fd.h, 0, src->format->format);
     if (!tmp) return;
-    SDL_SoftStretchLinear(src, &fs, tmp, nullptr);
+    Stretch(src, &fs, tmp, nullptr);
     LowerBlit(tmp, SDL_Rect{0, 0, fd.w, fd.h}, dst, fd, p);
     SDL_FreeSurface(tmp);
 }
@@ -214,18 +240,28 @@ void FillRects(SDL_Surface* dst, const SDL_Rect* clip, std::span<const SDL_FRect
     for (const SDL_FRect& f : rects) {
         const SDL_Rect r{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
                          std::max(static_cast<int>(f.h), 1)};
-        if (blend == SDL_BLENDMODE_NONE) {
+        SDL_Rect in;
+        if (blend == SDL_BLENDMODE_NONE && dst->format->BytesPerPixel != 4) {
             SDL_FillRect(dst, &r, SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a));
             continue;
         }
-        SDL_Rect in;
         if (!SDL_IntersectRect(&r, &dst->clip_rect, &in)) continue;
+        if (blend == SDL_BLENDMODE_NONE) {
+            // What SDL_FillRect writes: the mapped colour on every pixel.
+            const uint32_t v = SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a);
+            RowWorkers::Shared().Run(in.h, static_cast<int64_t>(in.w) * in.h, [&](int first, int last) {
+                for (int y = first; y < last; ++y) std::fill_n(Row(dst, in.y + y) + in.x, in.w, v);
+            });
+            continue;
+        }
         if (dst->format->format != SDL_PIXELFORMAT_ARGB8888) {
             Log::Warning("SoftRender: blended fill into a surface that is not ARGB8888 skipped");
             continue;
         }
         if (blend == SDL_BLENDMODE_BLEND) {
-            SoftBlit::BlendFill(Row(dst, in.y) + in.x, dst->pitch / 4, in.w, in.h, c.r, c.g, c.b, c.a);
+            RowWorkers::Shared().Run(in.h, static_cast<int64_t>(in.w) * in.h, [&](int first, int last) {
+                SoftBlit::BlendFill(Row(dst, in.y + first) + in.x, dst->pitch / 4, in.w, last - first, c.r, c.g, c.b, c.a);
+            });
         } else if (blend == SDL_BLENDMODE_ADD) {
             AddFill(dst, in, c.r * c.a / 255u, c.g * c.a / 255u, c.b * c.a / 255u);
         }

@@ -1,8 +1,12 @@
 #include "platform/render/SoftTriangle.h"
 
+#include "platform/render/RowWorkers.h"
+#include "platform/render/SoftBlit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 // Notes.
 // - Corners are in half pixels and a pixel is sampled at its centre, so
@@ -189,27 +193,59 @@ bool Blit(SDL_Surface* src, SDL_Surface* dst, Corner c0, Corner c1, Corner c2, S
     const int64_t dnx = static_cast<int64_t>(d2d1_y) * s2s0_x + static_cast<int64_t>(d0d2_y) * s2s1_x;
     const int64_t dny = static_cast<int64_t>(d2d1_y) * s2s0_y + static_cast<int64_t>(d0d2_y) * s2s1_y;
 
-    for (int y = 0; y < box.h; ++y) {
-        int lo = 0, hi = box.w;
-        Limit(w0_row, d2d1_y, bias0, lo, hi);
-        Limit(w1_row, d0d2_y, bias1, lo, hi);
-        Limit(w2_row, d1d0_y, bias2, lo, hi);
-        if (lo < hi) {
+    // Uniformly tinted and blended or added: the texels of a span are
+    // gathered and blended as a copy is, by the same exact loops.
+    const bool gather = uniform && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
+    const SoftBlit::Layout layout = abgr ? SoftBlit::Layout::Abgr : SoftBlit::Layout::Argb;
+    auto texelAt = [&](int tx, int ty) {
+        return reinterpret_cast<const uint32_t*>(srcBytes + static_cast<std::ptrdiff_t>(ty) * src->pitch)[tx];
+    };
+    auto rows = [&](int first, int last) {
+        thread_local std::vector<uint32_t> texels;
+        for (int y = first; y < last; ++y) {
+            const int64_t w0Row = w0_row + static_cast<int64_t>(y) * d1d2_x;
+            const int64_t w1Row = w1_row + static_cast<int64_t>(y) * d2d0_x;
+            const int64_t w2Row = w2_row + static_cast<int64_t>(y) * d0d1_x;
+            int lo = 0, hi = box.w;
+            Limit(w0Row, d2d1_y, bias0, lo, hi);
+            Limit(w1Row, d0d2_y, bias1, lo, hi);
+            Limit(w2Row, d1d0_y, bias2, lo, hi);
+            if (lo >= hi) continue;
             auto* out = reinterpret_cast<uint32_t*>(dstBytes + static_cast<std::ptrdiff_t>(box.y + y) * dst->pitch) + box.x;
-            const int64_t w0 = w0_row + static_cast<int64_t>(lo) * d2d1_y;
-            const int64_t w1 = w1_row + static_cast<int64_t>(lo) * d0d2_y;
-            const int64_t w2 = w2_row + static_cast<int64_t>(lo) * d1d0_y;
-            const int64_t nx = w0 * s2s0_x + w1 * s2s1_x + sx_area, ny = w0 * s2s0_y + w1 * s2s1_y + sy_area;
+            int64_t a0 = w0Row + static_cast<int64_t>(lo) * d2d1_y;
+            int64_t a1 = w1Row + static_cast<int64_t>(lo) * d0d2_y;
+            int64_t a2 = w2Row + static_cast<int64_t>(lo) * d1d0_y;
+            const int64_t nx = a0 * s2s0_x + a1 * s2s1_x + sx_area, ny = a0 * s2s0_y + a1 * s2s1_y + sy_area;
             const int64_t last = hi - 1 - lo;
-            if (nx < 0 || ny < 0 || nx + last * dnx < 0 || ny + last * dny < 0) {
-                SDL_Log("SoftTriangle: texel numerator below zero; triangle left undrawn");
-                return true;
+            const bool stepped = nx >= 0 && ny >= 0 && nx + last * dnx >= 0 && ny + last * dny >= 0;
+            Stepper tx(stepped ? nx : 0, dnx, area), ty(stepped ? ny : 0, dny, area);
+            // Exact by construction: the renderer's own division, pixel by pixel.
+            auto divided = [&](int64_t w0, int64_t w1, int64_t n, int a, int b) {
+                return static_cast<int>((w0 * a + w1 * b + n) / area);
+            };
+            if (gather) {
+                texels.resize(static_cast<size_t>(hi - lo));
+                for (int i = 0; i < hi - lo; ++i, tx.Next(), ty.Next(), a0 += d2d1_y, a1 += d0d2_y) {
+                    texels[static_cast<size_t>(i)] =
+                        stepped ? texelAt(tx.Value(), ty.Value())
+                                : texelAt(divided(a0, a1, sx_area, s2s0_x, s2s1_x), divided(a0, a1, sy_area, s2s0_y, s2s1_y));
+                }
+                SoftBlit::CopyDef def;
+                def.src = texels.data();
+                def.dst = out + lo;
+                def.w = hi - lo;
+                def.h = 1;
+                def.layout = layout;
+                def.r = c0.color.r, def.g = c0.color.g, def.b = c0.color.b, def.a = c0.color.a;
+                def.divide = true;
+                if (blend == SDL_BLENDMODE_BLEND) SoftBlit::BlendCopy(def);
+                else SoftBlit::AddCopy(def);
+                continue;
             }
-            Stepper tx(nx, dnx, area), ty(ny, dny, area);
-            int64_t a0 = w0, a1 = w1, a2 = w2;
             for (int x = lo; x < hi; ++x, tx.Next(), ty.Next(), a0 += d2d1_y, a1 += d0d2_y, a2 += d1d0_y) {
-                const uint32_t texel = reinterpret_cast<const uint32_t*>(srcBytes + static_cast<std::ptrdiff_t>(ty.Value()) *
-                                                                                         src->pitch)[tx.Value()];
+                const uint32_t texel =
+                    stepped ? texelAt(tx.Value(), ty.Value())
+                            : texelAt(divided(a0, a1, sx_area, s2s0_x, s2s1_x), divided(a0, a1, sy_area, s2s0_y, s2s1_y));
                 if (plainCopy) {
                     out[x] = texel;
                     continue;
@@ -226,10 +262,8 @@ bool Blit(SDL_Surface* src, SDL_Surface* dst, Corner c0, Corner c1, Corner c2, S
                 out[x] = Shade(r, (texel >> 8) & 0xff, b, texel >> 24, out[x], shading, mr, mg, mb, ma);
             }
         }
-        w0_row += d1d2_x;
-        w1_row += d2d0_x;
-        w2_row += d0d1_x;
-    }
+    };
+    RowWorkers::Shared().Run(box.h, static_cast<int64_t>(box.w) * box.h / 2, rows);
     return true;
 }
 

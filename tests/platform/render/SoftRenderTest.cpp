@@ -5,6 +5,7 @@
 #include "RenderTestSupport.h"
 
 #include "platform/render/SoftBlit.h"
+#include "platform/render/SoftStretch.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -269,6 +270,54 @@ TEST(SoftBlit, BlendedCopiesMatchSdlForEveryModulation) {
         }
         SDL_FreeSurface(src);
         SDL_FreeSurface(base);
+    }
+}
+
+// Linear stretching against SDL's over sizes up and down, one-pixel edges,
+// sub-rectangles and both layouts.
+TEST(SoftStretch, MatchesSdlOverSizes) {
+    Rng rng(11);
+    const SDL_Rect sizes[] = {{0, 0, 1, 1}, {0, 0, 1, 9}, {0, 0, 9, 1}, {0, 0, 2, 2}, {0, 0, 37, 23}, {3, 5, 17, 11}};
+    const int out[][2] = {{1, 1}, {5, 3}, {40, 61}, {200, 150}, {17, 11}, {3, 90}};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* src = RandomSurface(rng, 40, 30, format);
+        for (const SDL_Rect& s : sizes)
+            for (const auto& o : out) {
+                SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, o[0] + 4, o[1] + 3, 32, format);
+                SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, o[0] + 4, o[1] + 3, 32, format);
+                const SDL_Rect d{2, 1, o[0], o[1]};
+                ASSERT_EQ(0, SDL_SoftStretchLinear(src, &s, want, &d));
+                ASSERT_TRUE(SoftStretch::Linear(src, &s, got, &d));
+                EXPECT_EQ(0, std::memcmp(want->pixels, got->pixels, static_cast<size_t>(want->pitch) * want->h))
+                    << s.w << "x" << s.h << " at " << s.x << "," << s.y << " to " << o[0] << "x" << o[1];
+                SDL_FreeSurface(want);
+                SDL_FreeSurface(got);
+            }
+        SDL_FreeSurface(src);
+    }
+}
+
+// The game's own size, where the work is shared among threads: a shorter
+// script, compared after every call.
+TEST(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
+    for (unsigned seed : {101u, 102u, 103u}) {
+        Side own{RenderDevice::Create({.width = 540, .height = 1170})};
+        Side sdl{RenderDevice::Create({.width = 540, .height = 1170, .sdlSoftware = true})};
+        ASSERT_TRUE(own.device && sdl.device);
+        Script script(seed);
+        for (int i = 0; i < 4; ++i) {
+            SDL_Surface* s = RandomSurface(script.Random(), script.Random().Int(100, 400), script.Random().Int(100, 400),
+                                           i % 2 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+            own.textures.push_back(own.device->CreateTexture(s));
+            sdl.textures.push_back(sdl.device->CreateTexture(s));
+            SDL_FreeSurface(s);
+        }
+        for (int step = 0; step < 60; ++step) {
+            const std::string last = script.Step(own, sdl);
+            if (own.device->CurrentTarget() || sdl.device->CurrentTarget()) continue;
+            ASSERT_TRUE(SamePixels(own.device->ReadPixels(), sdl.device->ReadPixels()))
+                << "seed " << seed << ", after step " << step << " (" << last << ")";
+        }
     }
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// Shares pixel work whose rows do not depend on each other (a blend, a fill,
+// a triangle's spans) among a few threads. Every row is computed exactly as
+// it would be alone, so the picture does not depend on how it was split.
+// The calling thread takes bands too and returns when all are done.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class RowWorkers {
+public:
+    /// The process's workers: one fewer than the machine's cores, at most 3,
+    /// or TAMBLO_DRAW_THREADS - 1 when that is set (1 draws on the caller alone).
+    static RowWorkers& Shared();
+
+    explicit RowWorkers(int helpers);
+    ~RowWorkers();
+    RowWorkers(const RowWorkers&) = delete;
+    RowWorkers& operator=(const RowWorkers&) = delete;
+
+    /// Calls work(first, last) over bands covering rows [0, rows); on the
+    /// caller alone when `pixels` is too few to be worth waking anyone.
+    void Run(int rows, int64_t pixels, const std::function<void(int, int)>& work);
+    int Helpers() const { return static_cast<int>(m_threads.size()); }
+
+private:
+    struct Job {
+        const std::function<void(int, int)>* work = nullptr;
+        int rows = 0, band = 1, bands = 0;
+        uint32_t generation = 0;
+    };
+    void Loop();
+    void TakeBands(const Job& job);
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    bool m_quit = false;
+    Job m_job;
+    int m_finished = 0;
+    // The job's generation above, the next band below: a helper that wakes
+    // late cannot take a band of a later job with an earlier job's sizes.
+    std::atomic<uint64_t> m_ticket{0};
+};
+
+} // namespace eng
