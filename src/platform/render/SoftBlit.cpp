@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TAMBLO_AVX2 1
+#endif
 
 // Notes.
 // - SDL picks its loop by case, and the cases round differently: a plain
@@ -14,6 +18,8 @@
 //   that is the high half of x * 0x8081 shifted by 7, so four pixels go at
 //   once (SSE2, which every x86-64 has). The scalar loops finish each row
 //   and are all that other machines run.
+// - Where the processor has AVX2 (checked once), the modulated blend takes
+//   eight pixels at once with the same lane arithmetic.
 // - SDL's plain blend of swapped channels adds (s - d) * a >> 8 to d in
 //   wrapping 32-bit words; per channel that is (d * (256 - a) + s * a) >> 8
 //   exactly, which fits 16 bits.
@@ -86,6 +92,50 @@ inline __m128i BlendPlain4(__m128i sp, __m128i dp) {
 
 // The generated blitters' blend, with modulation: premultiply by the
 // (modulated) alpha, then source plus the rest of the destination.
+#if defined(TAMBLO_AVX2)
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendModulated4(__m256i s, __m256i d, __m256i mod, __m256i alphaLane) {
+    s = Div255x16(_mm256_mullo_epi16(s, mod));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i pre = Div255x16(_mm256_mullo_epi16(s, a));
+    s = _mm256_or_si256(_mm256_andnot_si256(alphaLane, pre), _mm256_and_si256(alphaLane, s));
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(d, inv)));
+}
+
+// Eight pixels at a time of a row; returns how many it took.
+template <Layout L>
+__attribute__((target("avx2"))) int BlendModulatedRowAvx2(const uint32_t* s, uint32_t* o, int w, const CopyDef& d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i mod = _mm256_set_epi16(short(d.a), short(d.r), short(d.g), short(d.b), short(d.a), short(d.r),
+                                         short(d.g), short(d.b), short(d.a), short(d.r), short(d.g), short(d.b),
+                                         short(d.a), short(d.r), short(d.g), short(d.b));
+    const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i keep = _mm256_set1_epi32(int(0xff00ff00u)), low = _mm256_set1_epi32(0xff);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        if constexpr (L == Layout::Abgr)
+            sp = _mm256_or_si256(_mm256_and_si256(sp, keep),
+                                 _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sp, 16), low),
+                                                 _mm256_slli_epi32(_mm256_and_si256(sp, low), 16)));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + x));
+        const __m256i lo = BlendModulated4(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), mod, alphaLane);
+        const __m256i hi = BlendModulated4(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), mod, alphaLane);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + x), _mm256_packus_epi16(lo, hi));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 template <Layout L>
 void BlendModulated(const CopyDef& d) {
     const uint32_t mr = d.r, mg = d.g, mb = d.b, ma = d.a;
@@ -98,6 +148,9 @@ void BlendModulated(const CopyDef& d) {
         const uint32_t* s = d.src + static_cast<std::ptrdiff_t>(y) * d.srcStride;
         uint32_t* o = d.dst + static_cast<std::ptrdiff_t>(y) * d.dstStride;
         int x = 0;
+#if defined(TAMBLO_AVX2)
+        if (HasAvx2()) x = BlendModulatedRowAvx2<L>(s, o, d.w, d);
+#endif
 #if defined(__SSE2__)
         for (; x + 4 <= d.w; x += 4) {
             __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
