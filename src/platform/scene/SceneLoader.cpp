@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -166,29 +167,68 @@ void SceneLoader::SetAssetsRoot(std::string root) {
     ClearCache();
 }
 
-const nlohmann::json* SceneLoader::Document(const std::string& name, std::string* error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
-    std::string path = Root() + "/scenes/" + name + ".json";
+namespace {
+std::unique_ptr<nlohmann::json> ParseFile(const std::string& root, const std::string& name, std::string& error) {
+    const std::string path = root + "/scenes/" + name + ".json";
     std::ifstream in(path);
     if (!in) {
-        std::string e = "cannot be read (" + path + ")";
-        if (error) *error = e;
-        Log::Error("scene \"" + name + "\" " + e);
+        error = "cannot be read (" + path + ")";
         return nullptr;
     }
     try {
-        auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
-        return cache.emplace(name, std::move(doc)).first->second.get();
+        return std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
     } catch (const std::exception& ex) {
-        std::string e = std::string("is not valid JSON: ") + ex.what();
-        if (error) *error = e;
-        Log::Error("scene \"" + name + "\" " + e);
+        error = std::string("is not valid JSON: ") + ex.what();
         return nullptr;
     }
 }
 
+void TemplatesNamed(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (auto t = j.find("template"); t != j.end() && t->is_string()) out.push_back(t->get<std::string>());
+        for (const auto& [key, value] : j.items()) TemplatesNamed(value, out);
+    } else if (j.is_array()) {
+        for (const auto& value : j) TemplatesNamed(value, out);
+    }
+}
+} // namespace
+
+const nlohmann::json* SceneLoader::Document(const std::string& name, std::string* error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+    std::string e;
+    auto doc = ParseFile(Root(), name, e);
+    if (!doc) {
+        if (error) *error = e;
+        Log::Error("scene \"" + name + "\" " + e);
+        return nullptr;
+    }
+    return cache.emplace(name, std::move(doc)).first->second.get();
+}
+
 void SceneLoader::ClearCache() { Cache().clear(); }
+
+SceneLoader::ReadAhead SceneLoader::ReadWithTemplates(const std::string& root, const std::string& name) {
+    ReadAhead ahead;
+    std::vector<std::string> queue{name};
+    // Templates that cannot be read are left to the build, which says so.
+    for (size_t i = 0; i < queue.size() && ahead.documents.size() < 512; ++i) {
+        if (ahead.documents.count(queue[i])) continue;
+        std::string error;
+        auto doc = ParseFile(root, queue[i], error);
+        if (!doc) {
+            if (i == 0) ahead.error = error;
+            continue;
+        }
+        TemplatesNamed(*doc, queue);
+        ahead.documents.emplace(queue[i], std::move(doc));
+    }
+    return ahead;
+}
+
+void SceneLoader::Adopt(ReadAhead&& ahead) {
+    for (auto& [name, doc] : ahead.documents) Cache().emplace(name, std::move(doc));
+}
 
 SceneLoader::Result SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file,
                                        GameObject* parent) {

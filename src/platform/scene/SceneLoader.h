@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,18 @@ public:
     /// Parsed layout by name ("Game", "templates/Cup"), cached; null (and logged) when unreadable.
     static const nlohmann::json* Document(const std::string& name, std::string* error = nullptr);
     static void ClearCache();
+
+    /// Layouts read and parsed away from the cache, for a background thread:
+    /// a scene and every template it names, and theirs.
+    struct ReadAhead {
+        std::map<std::string, std::unique_ptr<nlohmann::json>> documents;
+        /// why the scene itself could not be read; empty when it was
+        std::string error;
+    };
+    /// Reads `name` and its templates from `root`; touches no shared state.
+    static ReadAhead ReadWithTemplates(const std::string& root, const std::string& name);
+    /// Puts read-ahead layouts in the cache (those there already stay).
+    static void Adopt(ReadAhead&& ahead);
 };
 
 } // namespace eng

@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 struct State {
@@ -46,6 +48,7 @@ bool SceneManager::LoadScene(World& world, const std::string& name) {
 AsyncSceneLoadPtr SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncSceneLoad>();
     op->scene = name;
+    op->reading = std::async(std::launch::async, &SceneLoader::ReadWithTemplates, SceneLoader::AssetsRoot(), name);
     S().loads.push_back(op);
     return op;
 }
@@ -73,7 +76,9 @@ void SceneManager::Update(World& world) {
     for (auto& op : loads) {
         if (op->isDone) continue;
         if (op->progress < 0.9f) {
-            // The background part: read and parse the layout.
+            // The reading had a frame on another thread; what it has not
+            // finished is waited for here, so the load keeps its frames.
+            if (op->reading.valid()) SceneLoader::Adopt(op->reading.get());
             std::string error;
             if (!SceneLoader::Document(op->scene, &error)) {
                 op->failed = op->isDone = true;
@@ -89,6 +94,9 @@ void SceneManager::Update(World& world) {
 }
 
 void SceneManager::Reset() {
+    // A reading still under way ends before its operation goes.
+    for (auto& op : S().loads)
+        if (op->reading.valid()) op->reading.wait();
     S().loads.clear();
     S().active.clear();
 }
