@@ -188,35 +188,35 @@ void BlendModulated(const CopyDef& d) {
 // SDL's plain per-pixel alpha blend between same-order pixels: each colour
 // channel and the alpha are (s * a >> 8) + (d * (255 - a) >> 8); clear
 // pixels are skipped and opaque ones copied.
-void BlendPlainArgb(const CopyDef& d) {
-    for (int y = 0; y < d.h; ++y) {
-        const uint32_t* s = d.src + static_cast<std::ptrdiff_t>(y) * d.srcStride;
-        uint32_t* o = d.dst + static_cast<std::ptrdiff_t>(y) * d.dstStride;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= d.w; x += 4) {
-            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), BlendPlain4<false>(sp, dp));
-        }
-#endif
-        for (; x < d.w; ++x) {
-            const uint32_t sp = s[x], dp = o[x];
-            const uint32_t a = sp >> 24, inv = a ^ 0xff;
-            auto lane = [&](int shift, uint32_t k) {
-                const uint32_t v = ((((sp >> shift) & 0xff) * k) >> 8) + ((((dp >> shift) & 0xff) * inv) >> 8);
-                return (v > 255 ? 255 : v) << shift;
-            };
-            const uint32_t mixed = lane(24, 255) | lane(16, a) | lane(8, a) | lane(0, a);
-            o[x] = a == 0 ? dp : a == 255 ? sp : mixed;
-        }
-    }
+inline uint32_t PlainPixel(uint32_t sp, uint32_t dp) {
+    const uint32_t a = sp >> 24, inv = a ^ 0xff;
+    auto lane = [&](int shift, uint32_t k) {
+        const uint32_t v = ((((sp >> shift) & 0xff) * k) >> 8) + ((((dp >> shift) & 0xff) * inv) >> 8);
+        return (v > 255 ? 255 : v) << shift;
+    };
+    const uint32_t mixed = lane(24, 255) | lane(16, a) | lane(8, a) | lane(0, a);
+    return a == 0 ? dp : a == 255 ? sp : mixed;
 }
 
 // SDL's per-pixel alpha blend from the other channel order: red and blue
 // move together in one word, green alone, with the blitter's own wrapping
 // arithmetic; clear pixels are skipped, opaque ones swapped and copied.
-void BlendPlainAbgr(const CopyDef& d) {
+inline uint32_t PlainPixelSwapped(uint32_t sp, uint32_t dp) {
+    const uint32_t a = sp >> 24;
+    uint32_t s1 = sp & 0xff00ff;
+    s1 = (s1 >> 16) | (s1 << 16);
+    const uint32_t sgreen = sp & 0xff00;
+    uint32_t d1 = dp & 0xff00ff;
+    d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
+    uint32_t dgreen = dp & 0xff00;
+    dgreen = (dgreen + ((sgreen - dgreen) * a >> 8)) & 0xff00;
+    const uint32_t da = a + ((dp >> 24) * (a ^ 0xff) >> 8);
+    const uint32_t mixed = d1 | dgreen | (da << 24);
+    return a == 0 ? dp : a == 255 ? (0xff000000u | sgreen | s1) : mixed;
+}
+
+template <bool swapped>
+void BlendPlain(const CopyDef& d) {
     for (int y = 0; y < d.h; ++y) {
         const uint32_t* s = d.src + static_cast<std::ptrdiff_t>(y) * d.srcStride;
         uint32_t* o = d.dst + static_cast<std::ptrdiff_t>(y) * d.dstStride;
@@ -225,23 +225,10 @@ void BlendPlainAbgr(const CopyDef& d) {
         for (; x + 4 <= d.w; x += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), BlendPlain4<true>(sp, dp));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), BlendPlain4<swapped>(sp, dp));
         }
 #endif
-        for (; x < d.w; ++x) {
-            const uint32_t sp = s[x], dp = o[x];
-            const uint32_t a = sp >> 24;
-            uint32_t s1 = sp & 0xff00ff;
-            s1 = (s1 >> 16) | (s1 << 16);
-            const uint32_t sgreen = sp & 0xff00;
-            uint32_t d1 = dp & 0xff00ff;
-            d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
-            uint32_t dgreen = dp & 0xff00;
-            dgreen = (dgreen + ((sgreen - dgreen) * a >> 8)) & 0xff00;
-            const uint32_t da = a + ((dp >> 24) * (a ^ 0xff) >> 8);
-            const uint32_t mixed = d1 | dgreen | (da << 24);
-            o[x] = a == 0 ? dp : a == 255 ? (0xff000000u | sgreen | s1) : mixed;
-        }
+        for (; x < d.w; ++x) o[x] = swapped ? PlainPixelSwapped(s[x], o[x]) : PlainPixel(s[x], o[x]);
     }
 }
 
@@ -275,8 +262,8 @@ void BlendCopy(const CopyDef& def) {
     if (def.w <= 0 || def.h <= 0) return;
     const bool modulated = (def.r & def.g & def.b & def.a) != 255;
     if (!modulated && !def.divide) {
-        if (def.layout == Layout::Argb) BlendPlainArgb(def);
-        else BlendPlainAbgr(def);
+        if (def.layout == Layout::Argb) BlendPlain<false>(def);
+        else BlendPlain<true>(def);
         return;
     }
     if (def.layout == Layout::Argb) BlendModulated<Layout::Argb>(def);
