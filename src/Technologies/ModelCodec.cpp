@@ -66,8 +66,17 @@ void AppendFloat(std::string& out, float v) {
 void AppendString(std::string& out, const std::string& s) {
     static const char* hex = "0123456789abcdef";
     out += '"';
-    for (char ch : s) {
+    // Runs that need no escape, the most of any text, are copied whole.
+    size_t run = 0;
+    auto flush = [&](size_t end) {
+        out.append(s, run, end - run);
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
         unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        flush(i);
+        run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -81,11 +90,10 @@ void AppendString(std::string& out, const std::string& s) {
                 out += "\\u00";
                 out += hex[c >> 4];
                 out += hex[c & 15];
-            } else {
-                out += ch;
             }
         }
     }
+    flush(s.size());
     out += '"';
 }
 

@@ -78,17 +78,33 @@ nlohmann::json ModelToJson(const R& r) {
     return j;
 }
 
+/// Each member's quoted name and colon, made once: a record is written at
+/// every pause, a list of them thousands of times over.
+template <class R>
+const std::vector<std::string>& ModelJsonKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (const auto& f : R::Fields().fields) {
+            std::string key;
+            modelcodec::AppendString(key, f.name);
+            key += ':';
+            k.push_back(std::move(key));
+        }
+        return k;
+    }();
+    return keys;
+}
+
 /// Appends the record's JSON object, members in table order.
 template <class R>
 void ModelWriteJson(const R& r, std::string& out) {
+    const auto& fields = R::Fields().fields;
+    const auto& keys = ModelJsonKeys<R>();
     out += '{';
-    bool first = true;
-    for (const auto& f : R::Fields().fields) {
-        if (!first) out += ',';
-        first = false;
-        modelcodec::AppendString(out, f.name);
-        out += ':';
-        f.writeJson(r, out);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        out += keys[i];
+        fields[i].writeJson(r, out);
     }
     out += '}';
 }
