@@ -1,9 +1,9 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/Log.h"
+#include "platform/scene/LayoutPrefetcher.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,6 +22,11 @@ std::string& Root() {
 std::map<std::string, std::unique_ptr<nlohmann::json>>& Cache() {
     static std::map<std::string, std::unique_ptr<nlohmann::json>> c;
     return c;
+}
+
+LayoutPrefetcher& Prefetcher() {
+    static LayoutPrefetcher p;
+    return p;
 }
 
 struct Builder {
@@ -169,26 +174,32 @@ void SceneLoader::SetAssetsRoot(std::string root) {
 const nlohmann::json* SceneLoader::Document(const std::string& name, std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
-    std::string path = Root() + "/scenes/" + name + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        std::string e = "cannot be read (" + path + ")";
+    LayoutPrefetcher::Document doc = Prefetcher().Take(name);
+    std::string e;
+    if (!doc) doc = LayoutPrefetcher::Parse(Root() + "/scenes/" + name + ".json", &e);
+    if (!doc) {
         if (error) *error = e;
         Log::Error("scene \"" + name + "\" " + e);
         return nullptr;
     }
-    try {
-        auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
-        return cache.emplace(name, std::move(doc)).first->second.get();
-    } catch (const std::exception& ex) {
-        std::string e = std::string("is not valid JSON: ") + ex.what();
-        if (error) *error = e;
-        Log::Error("scene \"" + name + "\" " + e);
-        return nullptr;
-    }
+    return cache.emplace(name, std::move(doc)).first->second.get();
 }
 
-void SceneLoader::ClearCache() { Cache().clear(); }
+void SceneLoader::Prefetch(const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (!Cache().count(name)) missing.push_back(name);
+    if (!missing.empty()) Prefetcher().Queue(Root(), missing);
+}
+
+void SceneLoader::FinishPrefetch() { Prefetcher().Finish(); }
+
+size_t SceneLoader::PrefetchedNotTaken() { return Prefetcher().Parsed(); }
+
+void SceneLoader::ClearCache() {
+    Cache().clear();
+    Prefetcher().Clear();
+}
 
 SceneLoader::Result SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file,
                                        GameObject* parent) {

@@ -41,7 +41,16 @@ public:
 
     /// Parsed layout by name ("Game", "templates/Cup"), cached; null (and logged) when unreadable.
     static const nlohmann::json* Document(const std::string& name, std::string* error = nullptr);
+    /// Drops the parsed layouts, and those parsed or queued ahead.
     static void ClearCache();
+    /// Starts parsing layouts on a worker ahead of their first use (and the
+    /// templates they place); Document() takes them from there, waiting for
+    /// one in hand. Layouts parsed already are skipped.
+    static void Prefetch(const std::vector<std::string>& names);
+    /// Waits until the worker has parsed all it was asked for (tests).
+    static void FinishPrefetch();
+    /// Layouts parsed ahead and not yet asked for (tests).
+    static size_t PrefetchedNotTaken();
 };
 
 } // namespace eng
