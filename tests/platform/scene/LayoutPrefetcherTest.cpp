@@ -14,7 +14,10 @@ namespace {
 
 // Two assets folders whose layouts share names and differ in content.
 struct TwoFolders : ::testing::Test {
-    std::filesystem::path base = std::filesystem::temp_directory_path() / "tamblo-prefetch-test";
+    // One folder per test: ctest runs the tests of this file side by side.
+    std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                 (std::string("tamblo-prefetch-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string a = (base / "a").string(), b = (base / "b").string();
 
     void Write(const std::string& root, const std::string& name, const std::string& text) {
