@@ -86,7 +86,7 @@ void CreateLevel::EnterTheLevel(int targetLevel, GameObject* thisButton) {
     GameScene::inMap = false;
     stopButtonAni();
     PlayGameDb().GameLevel = targetLevel;
-    // The level copy and its floors are parsed in the intro's quiet frames,
+    // The level copy and its floors are parsed on a worker during the intro,
     // not in the frames that lay them (a landing lays the next floor).
     std::vector<std::string> layouts = {ModelLevel.name};
     for (std::string& name : BuildFloors::TemplatesOf(PlayLevel(), *this)) layouts.push_back(std::move(name));
