@@ -46,6 +46,29 @@ int BuildFloors::FallValueForDraw(int r) {
     return 0;
 }
 
+std::vector<std::string> BuildFloors::TemplatesOf(const levelData& L, const CreateLevel& flow) {
+    std::vector<std::string> names;
+    auto add = [&](const std::vector<TemplateRef>& list, int index) {
+        if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)]) return;
+        const std::string& name = list[static_cast<size_t>(index)].name;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    add(flow.FloorPrefab, 0);
+    const int count = static_cast<int>(L.FloorList.size());
+    bool wind = L.ifWind;
+    for (int i = 1; i < count - 1; ++i) {
+        add(flow.FloorPrefab, L.FloorList[static_cast<size_t>(i)].FloorType);
+        wind = wind || L.FloorList[static_cast<size_t>(i)].ifWind;
+    }
+    if (L.isBoss) add(flow.CocktailFloorPrefab, L.cocktailType);
+    else add(flow.FloorPrefab, FloorKind::Level::End);
+    if (wind) {
+        add(flow.WindZone, 0);
+        add(flow.WindZone, 1);
+    }
+    return names;
+}
+
 void BuildFloors::Start() {
     instance = this;
     nowFloorCount = 1;

@@ -11,9 +11,12 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
+#include <string>
 #include <vector>
 
 struct floorData;
+struct levelData;
+class CreateLevel;
 
 class BuildFloors final : public eng::Behaviour {
 public:
@@ -43,6 +46,9 @@ public:
     static float CupX(float p, float cupWidthLayout);
     /// The missing-sides value 0..3 for a draw 0..99.
     static int FallValueForDraw(int r);
+    /// The templates a try of `level` lays, in the order it first lays them
+    /// (start floor, the floors, the top, the wind zones), for parsing ahead.
+    static std::vector<std::string> TemplatesOf(const levelData& level, const CreateLevel& flow);
     /// Below this world y a floor's origin has all its parts off screen: the
     /// screen's lower edge less the tallest floor (two rises) and a margin.
     static float PassedBelowY();

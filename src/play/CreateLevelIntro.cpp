@@ -6,6 +6,7 @@
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
 #include "levels/levelData.h"
+#include "play/BuildFloors.h"
 #include "play/PlayAudio.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/anim/Tween.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
@@ -84,6 +86,11 @@ void CreateLevel::EnterTheLevel(int targetLevel, GameObject* thisButton) {
     GameScene::inMap = false;
     stopButtonAni();
     PlayGameDb().GameLevel = targetLevel;
+    // The level copy and its floors are parsed on a worker during the intro,
+    // not in the frames that lay them (a landing lays the next floor).
+    std::vector<std::string> layouts = {ModelLevel.name};
+    for (std::string& name : BuildFloors::TemplatesOf(PlayLevel(), *this)) layouts.push_back(std::move(name));
+    SceneLoader::Prefetch(layouts);
     Bounce(thisButton);
     // The first step runs now: the input lock is on before this returns.
     StartRoutine("LevelUp", LevelUp());

@@ -20,7 +20,9 @@ ClipLibrary::ClipPtr ClipLibrary::Make(std::string_view name, bool urgent) {
     }
     std::optional<size_t> frames;
     if (recipe->seconds) frames = Synth::SamplesFor(recipe->seconds());
-    if (!m_def.samples && frames)
+    else if (recipe->frames) frames = recipe->frames;
+    // Only music goes without samples on a silent device; effects are still made.
+    if (!m_def.samples && recipe->seconds)
         return std::make_shared<const AudioClip>(AudioClip::LengthOnly(recipe->name, recipe->channels, *frames));
     if (!m_def.worker) return std::make_shared<const AudioClip>(recipe->name, recipe->channels, recipe->make());
 

@@ -5,7 +5,7 @@
 //
 // By default a clip is made inside Get. Playing through a device, the library
 // can bake on a worker instead: Get answers at once with a clip whose samples
-// follow (music knows its length before it is made), and Prefetch queues the
+// follow (every clip knows its length before it is made), and Prefetch queues the
 // clips a game will want. A silent device needs no music samples at all:
 // music clips are then lengths only and nothing is synthesised for them.
 #include "platform/audio/AudioClip.h"

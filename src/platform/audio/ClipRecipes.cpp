@@ -6,8 +6,12 @@
 namespace eng {
 namespace {
 
-ClipRecipe Effect(std::string name, Synth::Buffer (*make)()) {
-    return {.name = std::move(name), .channels = 1, .music = false, .make = make};
+// An effect's length is written beside it (a test holds each against the
+// samples made), so that a clip still being made on the worker can answer
+// its length at once: a silent device plays by lengths alone and would
+// otherwise wait for the samples in the frame that plays it.
+ClipRecipe Effect(std::string name, Synth::Buffer (*make)(), size_t frames) {
+    return {.name = std::move(name), .channels = 1, .music = false, .make = make, .frames = frames};
 }
 
 ClipRecipe Music(std::string name, JazzLoopDef def) {
@@ -17,28 +21,29 @@ ClipRecipe Music(std::string name, JazzLoopDef def) {
 
 std::vector<ClipRecipe> Build() {
     std::vector<ClipRecipe> all = {
-        Effect("ButtonClick", &EffectRecipes::ButtonClick),
-        Effect("Punch", &EffectRecipes::Punch),
-        Effect("Shoot", &EffectRecipes::Shoot),
-        Effect("TouchFloor", &EffectRecipes::TouchFloor),
-        Effect("Fail", &EffectRecipes::Fail),
-        Effect("Revive", &EffectRecipes::Revive),
-        Effect("Ding", &EffectRecipes::Ding),
-        Effect("Pass", &EffectRecipes::Pass),
-        Effect("Tick", &EffectRecipes::Tick),
-        Effect("Snap", &EffectRecipes::Snap),
-        Effect("Score", &EffectRecipes::Score),
-        Effect("BubbleBreak", &EffectRecipes::BubbleBreak),
-        Effect("RocketReady", &EffectRecipes::RocketReady),
-        Effect("Rocket", &EffectRecipes::Rocket),
-        Effect("Balloon", &EffectRecipes::Balloon),
-        Effect("Liqueur", &EffectRecipes::Liqueur),
-        Effect("SFX_click", &EffectRecipes::SplashClick),
-        Effect("SFX_explosion", &EffectRecipes::Explosion),
+        Effect("ButtonClick", &EffectRecipes::ButtonClick, 1764),
+        Effect("Punch", &EffectRecipes::Punch, 10584),
+        Effect("Shoot", &EffectRecipes::Shoot, 15435),
+        Effect("TouchFloor", &EffectRecipes::TouchFloor, 8379),
+        Effect("Fail", &EffectRecipes::Fail, 86877),
+        Effect("Revive", &EffectRecipes::Revive, 44100),
+        Effect("Ding", &EffectRecipes::Ding, 79600),
+        Effect("Pass", &EffectRecipes::Pass, 79380),
+        Effect("Tick", &EffectRecipes::Tick, 1984),
+        Effect("Snap", &EffectRecipes::Snap, 5292),
+        Effect("Score", &EffectRecipes::Score, 18743),
+        Effect("BubbleBreak", &EffectRecipes::BubbleBreak, 6835),
+        Effect("RocketReady", &EffectRecipes::RocketReady, 24696),
+        Effect("Rocket", &EffectRecipes::Rocket, 70560),
+        Effect("Balloon", &EffectRecipes::Balloon, 48951),
+        Effect("Liqueur", &EffectRecipes::Liqueur, 59535),
+        Effect("SFX_click", &EffectRecipes::SplashClick, 3969),
+        Effect("SFX_explosion", &EffectRecipes::Explosion, 61740),
     };
+    constexpr size_t kIceFrames[EffectRecipes::kIceCount] = {20065, 21499, 18081, 20397, 16096, 19294, 14112};
     for (int i = 0; i < EffectRecipes::kIceCount; ++i) {
         all.push_back({.name = "Ice" + std::to_string(i), .channels = 1, .music = false,
-                       .make = [i] { return EffectRecipes::Ice(i); }});
+                       .make = [i] { return EffectRecipes::Ice(i); }, .frames = kIceFrames[i]});
     }
 
     using C = JazzChanges;

@@ -17,6 +17,7 @@ struct ClipRecipe {
     bool music = false;                   ///< a seamless loop meant to be played looped
     std::function<Synth::Buffer()> make;  ///< interleaved samples at 44100 Hz
     std::function<double()> seconds;      ///< the length without making it (music); unset: unknown
+    size_t frames = 0;                    ///< an effect's length in sample frames, known without making it; 0: unknown
 };
 
 class ClipRecipes {

@@ -52,6 +52,12 @@ struct Pose {
 };
 Pose PoseOf(const GameObject* o) { return {o->transform.position().xy(), o->transform.rotation()}; }
 
+bool IsUnder(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
 bool Moved(const b2Body* b, const Pose& p) {
     return std::fabs(b->GetPosition().x - p.pos.x) > kPoseTolerance ||
            std::fabs(b->GetPosition().y - p.pos.y) > kPoseTolerance ||
@@ -345,9 +351,12 @@ void Physics::AddBody(Rigidbody2D* rb) {
     ++m_bodiesVersion;
     rb->m_syncedPos = p.pos;
     rb->m_syncedRot = p.degrees;
-    // Colliders below that were static (or on an ancestor's body) become its parts.
+    // Colliders below that were static (or on an ancestor's body) become its
+    // parts. Only colliders under the body's object can: the ancestor test is
+    // a pointer walk, the carrier search a cast per component.
+    const GameObject* owner = rb->gameObject();
     for (Collider2D* c : m->colliders)
-        if (c->m_carrier != rb && CarrierOf(c) == rb) {
+        if (c->m_carrier != rb && IsUnder(c->gameObject(), owner) && CarrierOf(c) == rb) {
             Detach(c);
             Attach(c);
         }

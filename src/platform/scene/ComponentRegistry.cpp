@@ -42,8 +42,9 @@ void FieldReader::Error(const std::string& message) { m_errors.push_back(m_file 
 
 #define TZ_READ_SCALAR(Type, check)                                          \
     void FieldReader::Read(const std::string& key, Type& out) {              \
-        if (!Has(key)) return;                                               \
-        const auto& v = m_fields[key];                                       \
+        const nlohmann::json* found = Find(key);                             \
+        if (!found) return;                                                  \
+        const auto& v = *found;                                              \
         if (!(check)) {                                                      \
             m_errors.push_back(Where(key) + ": expected " #Type);             \
             return;                                                          \
@@ -57,8 +58,9 @@ TZ_READ_SCALAR(std::string, v.is_string())
 #undef TZ_READ_SCALAR
 
 void FieldReader::Read(const std::string& key, Vec2& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         m_errors.push_back(Where(key) + ": expected [x, y]");
         return;
@@ -67,8 +69,9 @@ void FieldReader::Read(const std::string& key, Vec2& out) {
 }
 
 void FieldReader::Read(const std::string& key, Vec3& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array() || v.size() < 2 || v.size() > 3) {
         m_errors.push_back(Where(key) + ": expected [x, y] or [x, y, z]");
         return;
@@ -77,8 +80,9 @@ void FieldReader::Read(const std::string& key, Vec3& out) {
 }
 
 void FieldReader::Read(const std::string& key, Color& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     std::optional<Color> c;
     if (v.is_string()) c = ParseColor(v.get<std::string>());
     if (!c) {
@@ -89,8 +93,9 @@ void FieldReader::Read(const std::string& key, Color& out) {
 }
 
 void FieldReader::Read(const std::string& key, std::vector<int>& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of whole numbers");
     out.clear();
     for (const auto& e : v) {
@@ -100,8 +105,9 @@ void FieldReader::Read(const std::string& key, std::vector<int>& out) {
 }
 
 void FieldReader::Read(const std::string& key, std::vector<float>& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of numbers");
     out.clear();
     for (const auto& e : v) {
@@ -111,8 +117,9 @@ void FieldReader::Read(const std::string& key, std::vector<float>& out) {
 }
 
 void FieldReader::Read(const std::string& key, std::vector<std::string>& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of texts");
     out.clear();
     for (const auto& e : v) {
@@ -122,8 +129,9 @@ void FieldReader::Read(const std::string& key, std::vector<std::string>& out) {
 }
 
 void FieldReader::Read(const std::string& key, std::vector<Color>& out) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of colours");
     out.clear();
     for (const auto& e : v) {
@@ -140,10 +148,16 @@ void FieldReader::Read(const std::string& key, TemplateRef& out) {
     if (!name.empty()) out.name = name;
 }
 
+const nlohmann::json* FieldReader::Find(const std::string& key) const {
+    auto it = m_fields.find(key);
+    return it == m_fields.end() ? nullptr : &*it;
+}
+
 void FieldReader::RefWith(const std::string& key, std::function<bool(GameObject*)> assign, std::string what) {
-    if (!Has(key) || m_fields[key].is_null()) return;
-    if (!m_fields[key].is_string()) return m_errors.push_back(Where(key) + ": expected a path");
-    m_pending.push_back({key, m_fields[key].get<std::string>(), std::move(what), std::move(assign)});
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_string()) return m_errors.push_back(Where(key) + ": expected a path");
+    m_pending.push_back({key, v->get<std::string>(), std::move(what), std::move(assign)});
 }
 
 void FieldReader::Ref(const std::string& key, Handle<GameObject>& out) {
@@ -151,17 +165,21 @@ void FieldReader::Ref(const std::string& key, Handle<GameObject>& out) {
 }
 
 void FieldReader::RefListWith(const std::string& key, std::function<bool(size_t, GameObject*)> assign) {
-    if (!Has(key)) return;
-    const auto& v = m_fields[key];
+    const nlohmann::json* found = Find(key);
+    if (!found) return;
+    const auto& v = *found;
     if (!v.is_array()) return m_errors.push_back(Where(key) + ": expected a list of paths");
+    // One assignment for the whole list; each entry keeps only its index.
+    const size_t list = m_listAssigns.size();
+    m_listAssigns.push_back(std::move(assign));
+    m_pending.reserve(m_pending.size() + v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].is_null()) {
-            m_pending.push_back({key, "", "object", [assign, i](GameObject*) { return assign(i, nullptr); }});
+            m_pending.push_back({key, "", "object", {}, list, i});
             continue;
         }
         if (!v[i].is_string()) return m_errors.push_back(Where(key) + ": expected a list of paths");
-        m_pending.push_back(
-            {key, v[i].get<std::string>(), "object", [assign, i](GameObject* g) { return assign(i, g); }});
+        m_pending.push_back({key, v[i].get<std::string>(), "object", {}, list, i});
     }
 }
 
@@ -203,9 +221,11 @@ void FieldReader::ResolveReferences(World& world) {
                 m_errors.push_back(Where(p.key) + ": no object at \"" + p.path + "\"");
             continue;
         }
-        if (!p.assign(g)) m_errors.push_back(Where(p.key) + ": \"" + p.path + "\" has no " + p.what + " of the needed type");
+        const bool assigned = p.list != kNoList ? m_listAssigns[p.list](p.index, g) : p.assign(g);
+        if (!assigned) m_errors.push_back(Where(p.key) + ": \"" + p.path + "\" has no " + p.what + " of the needed type");
     }
     m_pending.clear();
+    m_listAssigns.clear();
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {

@@ -33,7 +33,7 @@ public:
     FieldReader(const nlohmann::json& fields, GameObject* self, GameObject* fileRoot, std::string file);
 
     const nlohmann::json& Json() const { return m_fields; }
-    bool Has(const std::string& key) const { return m_fields.contains(key); }
+    bool Has(const std::string& key) const { return Find(key) != nullptr; }
 
     /// Plain values; a missing key leaves the field as constructed, a wrong
     /// type is a load error naming the key.
@@ -87,15 +87,20 @@ private:
     GameObject* Resolve(World& world, const std::string& path, bool& ok);
     std::string Where(const std::string& key) const;
 
+    static constexpr size_t kNoList = static_cast<size_t>(-1);
     struct Pending {
         std::string key, path, what;
-        std::function<bool(GameObject*)> assign;
+        std::function<bool(GameObject*)> assign; ///< a single reference
+        size_t list = kNoList;                   ///< else an entry of this list of m_listAssigns
+        size_t index = 0;                        ///< at this index
     };
+    const nlohmann::json* Find(const std::string& key) const;
     const nlohmann::json& m_fields;
     Handle<GameObject> m_self;
     Handle<GameObject> m_fileRoot;
     std::string m_file;
     std::vector<Pending> m_pending;
+    std::vector<std::function<bool(size_t, GameObject*)>> m_listAssigns;
     std::vector<std::string> m_errors;
 };
 

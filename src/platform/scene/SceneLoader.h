@@ -15,8 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,19 +41,17 @@ public:
 
     /// Parsed layout by name ("Game", "templates/Cup"), cached; null (and logged) when unreadable.
     static const nlohmann::json* Document(const std::string& name, std::string* error = nullptr);
+    /// Drops the parsed layouts, and those parsed or queued ahead.
     static void ClearCache();
-
-    /// Layouts read and parsed away from the cache, for a background thread:
-    /// a scene and every template it names, and theirs.
-    struct ReadAhead {
-        std::map<std::string, std::unique_ptr<nlohmann::json>> documents;
-        /// why the scene itself could not be read; empty when it was
-        std::string error;
-    };
-    /// Reads `name` and its templates from `root`; touches no shared state.
-    static ReadAhead ReadWithTemplates(const std::string& root, const std::string& name);
-    /// Puts read-ahead layouts in the cache (those there already stay).
-    static void Adopt(ReadAhead&& ahead);
+    /// Starts parsing layouts on a worker ahead of their first use (and the
+    /// templates they place); Document() takes them from there, waiting for
+    /// one in hand. Layouts parsed already are skipped.
+    static void Prefetch(const std::vector<std::string>& names);
+    /// Waits until the worker has parsed all it was asked for (a scene load
+    /// about to be taken in, tests).
+    static void FinishPrefetch();
+    /// Layouts parsed ahead and not yet asked for (tests).
+    static size_t PrefetchedNotTaken();
 };
 
 } // namespace eng

@@ -3,8 +3,6 @@
 #include "platform/Log.h"
 #include "platform/scene/SceneLoader.h"
 
-#include <algorithm>
-
 namespace eng {
 namespace {
 struct State {
@@ -48,7 +46,9 @@ bool SceneManager::LoadScene(World& world, const std::string& name) {
 AsyncSceneLoadPtr SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncSceneLoad>();
     op->scene = name;
-    op->reading = std::async(std::launch::async, &SceneLoader::ReadWithTemplates, SceneLoader::AssetsRoot(), name);
+    // Parsed on the worker from now on, with every template it places; the
+    // next Update takes it from there, and the activation its templates.
+    SceneLoader::Prefetch({name});
     S().loads.push_back(op);
     return op;
 }
@@ -76,9 +76,10 @@ void SceneManager::Update(World& world) {
     for (auto& op : loads) {
         if (op->isDone) continue;
         if (op->progress < 0.9f) {
-            // The reading had a frame on another thread; what it has not
-            // finished is waited for here, so the load keeps its frames.
-            if (op->reading.valid()) SceneLoader::Adopt(op->reading.get());
+            // The background part: the layout and its templates, parsed on
+            // the worker; what it has not finished is waited for here, so
+            // the activation builds without parsing.
+            SceneLoader::FinishPrefetch();
             std::string error;
             if (!SceneLoader::Document(op->scene, &error)) {
                 op->failed = op->isDone = true;
@@ -94,9 +95,6 @@ void SceneManager::Update(World& world) {
 }
 
 void SceneManager::Reset() {
-    // A reading still under way ends before its operation goes.
-    for (auto& op : S().loads)
-        if (op->reading.valid()) op->reading.wait();
     S().loads.clear();
     S().active.clear();
 }

@@ -3,10 +3,7 @@
 // held back until asked for. Activating a scene destroys every root of the
 // world that is not marked persistent (DontDestroyOnLoad) and builds the new
 // layout in its place.
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
-
-#include <future>
 
 #include <memory>
 #include <string>
@@ -20,8 +17,6 @@ struct AsyncSceneLoad {
     float progress = 0; ///< 0.9 once loaded and waiting for activation, 1 when active
     bool isDone = false;
     bool failed = false;
-    /// the layout and its templates being read on a background thread
-    std::future<SceneLoader::ReadAhead> reading;
 };
 using AsyncSceneLoadPtr = std::shared_ptr<AsyncSceneLoad>;
 
@@ -34,9 +29,9 @@ public:
 
     /// Replaces the scene at once (the first scene at start).
     static bool LoadScene(World& world, const std::string& name);
-    /// Starts a background load: the layout and its templates are read and
-    /// parsed on another thread until the next Update, which takes them in
-    /// (waiting for what is left) and advances the returned operation.
+    /// Starts a background load: the layout and its templates are parsed on
+    /// a worker until the next Update, which waits for what is left and
+    /// advances the returned operation.
     static AsyncSceneLoadPtr LoadSceneAsync(const std::string& name);
     static AsyncSceneLoadPtr LoadSceneAsync(int buildIndex);
     /// Keeps the object's root across scene changes.

@@ -72,18 +72,26 @@ void World::EndConstruction() {
 void World::Register(Component* c) {
     c->m_updateIndex = m_components.size();
     m_components.push_back(c);
+    m_updatable.push_back(c->m_started && c->m_live);
 }
 
 void World::Unregister(Component* c) {
     if (c->m_updateIndex < m_components.size() && m_components[c->m_updateIndex] == c) {
         m_components[c->m_updateIndex] = nullptr;
+        m_updatable[c->m_updateIndex] = 0;
         m_componentsDirty = true;
     }
+}
+
+void World::RefreshUpdatable(const Component* c) {
+    if (c->m_updateIndex < m_components.size() && m_components[c->m_updateIndex] == c)
+        m_updatable[c->m_updateIndex] = c->m_started && c->m_live;
 }
 
 void World::GoLive(Component* c) {
     if (c->m_live) return;
     c->m_live = true;
+    RefreshUpdatable(c);
     Guard("OnEnable", c, [c] { c->OnEnable(); });
     if (!c->m_started && !c->m_startQueued) {
         c->m_startQueued = true;
@@ -94,6 +102,7 @@ void World::GoLive(Component* c) {
 void World::GoDead(Component* c) {
     if (!c->m_live) return;
     c->m_live = false;
+    RefreshUpdatable(c);
     Guard("OnDisable", c, [c] { c->OnDisable(); });
 }
 
@@ -136,6 +145,7 @@ void World::RunStarts() {
         c->m_startQueued = false;
         if (c->m_started || !c->m_live) continue;
         c->m_started = true;
+        RefreshUpdatable(c);
         Guard("Start", c, [c] { c->Start(); });
     }
 }
@@ -143,8 +153,8 @@ void World::RunStarts() {
 void World::RunUpdates() {
     size_t n = m_components.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!m_updatable[i]) continue;
         Component* c = m_components[i];
-        if (!c || !c->m_started || !c->m_live) continue;
         // Guard's own try, without building a std::function per component per frame.
         try {
             c->Update();
@@ -154,7 +164,11 @@ void World::RunUpdates() {
     }
     if (m_componentsDirty) {
         m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
-        for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;
+        m_updatable.resize(m_components.size());
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            m_components[i]->m_updateIndex = i;
+            m_updatable[i] = m_components[i]->m_started && m_components[i]->m_live;
+        }
         m_componentsDirty = false;
     }
 }

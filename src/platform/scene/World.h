@@ -93,6 +93,10 @@ private:
     std::vector<GameObject*> m_roots;
     uint64_t m_hierarchyVersion = 1;
     std::vector<Component*> m_components; ///< update order (registration order); nulls compacted
+    /// Beside m_components: started and live, so that the update walk skips
+    /// switched-off components (passed floors) without reading each one.
+    std::vector<uint8_t> m_updatable;
+    void RefreshUpdatable(const Component* c);
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<GameObject>> m_destroyObjects;
     std::vector<Handle<Component>> m_destroyComponents;

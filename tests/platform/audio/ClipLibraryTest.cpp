@@ -1,4 +1,5 @@
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/ClipRecipes.h"
 
 #include "platform/Log.h"
 
@@ -88,8 +89,11 @@ TEST(ClipLibrary, MusicKnowsItsLengthBeforeItsSamples) {
     EXPECT_EQ(length->Frames(), frames);
     EXPECT_EQ(length->Channels(), 2);
     EXPECT_EQ(pending->Samples().size(), frames * 2);
-    // Effects are still made on a silent device: their lengths come from their samples.
-    EXPECT_GT(silent.Get("Pass")->Peak(), 0.5f);
+    // Effects are still made on a silent device, and know their lengths before their samples too.
+    auto effect = silent.Get("Pass");
+    EXPECT_EQ(effect->Frames(), ClipRecipes::Find("Pass")->frames);
+    EXPECT_GT(effect->Peak(), 0.5f);
+    EXPECT_EQ(effect->Samples().size(), effect->Frames());
 }
 
 TEST(ClipLibrary, ChangingHowClipsAreMadeDropsTheKeptOnes) {

@@ -40,6 +40,11 @@ TEST(ClipRecipes, EveryRecipeMakesSoundOfASensibleLength) {
             EXPECT_GE(seconds, 0.03) << r.name;
             EXPECT_LE(seconds, 3.0) << r.name;
         }
+        // The length written beside an effect is the length it makes: a
+        // clip on its way answers with it.
+        if (!r.music) {
+            EXPECT_EQ(r.frames, samples.size()) << r.name << ": the recipe makes " << samples.size();
+        }
         float peak = Synth::Peak(samples);
         EXPECT_GT(peak, 0.5f) << r.name;
         EXPECT_LE(peak, 0.95f) << r.name;

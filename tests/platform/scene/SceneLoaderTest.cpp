@@ -87,27 +87,3 @@ TEST_F(LoaderFixture, ErrorsNameTheFileAndThePath) {
     EXPECT_FALSE(SceneLoader::Load(w, "DoesNotExist").ok());
 }
 
-// What a background load reads ahead: the scene and the templates it names;
-// a template that cannot be read is left for the build to report.
-TEST_F(LoaderFixture, ReadAheadTakesTheSceneAndItsTemplates) {
-    const std::string root = std::string(TAMBLO_TEST_DIR) + "/platform/scene/fixtures";
-    auto ahead = SceneLoader::ReadWithTemplates(root, "Sample");
-    EXPECT_TRUE(ahead.error.empty()) << ahead.error;
-    EXPECT_TRUE(ahead.documents.count("Sample"));
-    EXPECT_TRUE(ahead.documents.count("templates/Cup"));
-
-    auto missing = SceneLoader::ReadWithTemplates(root, "NoSuchScene");
-    EXPECT_NE(missing.error.find("cannot be read"), std::string::npos) << missing.error;
-    EXPECT_TRUE(missing.documents.empty());
-
-    // Adopted documents build what a direct load builds.
-    SceneLoader::ClearCache();
-    SceneLoader::Adopt(std::move(ahead));
-    const auto adopted = SceneLoader::Load(w, "Sample");
-    World direct;
-    SceneLoader::ClearCache();
-    const auto read = SceneLoader::Load(direct, "Sample");
-    ASSERT_EQ(adopted.roots.size(), read.roots.size());
-    for (size_t i = 0; i < read.roots.size(); ++i) EXPECT_EQ(adopted.roots[i]->Path(), read.roots[i]->Path());
-    EXPECT_EQ(adopted.errors, read.errors);
-}

@@ -78,6 +78,52 @@ TEST(Lifecycle, DestroyFromInsideAnUpdateWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(j.lines, (Lines{"a.Update"}));
 }
 
+// The update walk keeps which components are started and on beside its list:
+// every switch, even one made by an earlier update of the same frame, counts
+// from the next component it reaches.
+TEST(Lifecycle, UpdatesFollowEverySwitchOnAndOffAtOnce) {
+    Journal j; // outlives the world, whose teardown still writes to it
+    World w;
+    GameObject* a = w.CreateObject("A");
+    GameObject* b = w.CreateObject("B");
+    GameObject* c = w.CreateObject("C");
+    auto* ra = a->AddComponent<Recorder>(&j, "a");
+    auto* rb = b->AddComponent<Recorder>(&j, "b");
+    c->AddComponent<Recorder>(&j, "c");
+    w.Step(0.016f);
+    struct Case {
+        const char* what;
+        std::function<void()> inA;  ///< done by A's update
+        Lines frame;                ///< what that frame runs
+        Lines next;                 ///< and the frame after
+    };
+    const Case cases[] = {
+        {"B's object off", [&] { b->SetActive(false); }, {"a.Update", "b.OnDisable", "c.Update"}, {"a.Update", "c.Update"}},
+        {"B's object on again", [&] { b->SetActive(true); }, {"a.Update", "b.OnEnable", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"B switched off", [&] { rb->SetEnabled(false); }, {"a.Update", "b.OnDisable", "c.Update"}, {"a.Update", "c.Update"}},
+        {"B switched on", [&] { rb->SetEnabled(true); }, {"a.Update", "b.OnEnable", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"a parent of C off", [&] { c->SetParent(b); b->SetActive(false); },
+         {"a.Update", "b.OnDisable", "c.OnDisable"}, {"a.Update"}},
+    };
+    for (const Case& k : cases) {
+        j.lines.clear();
+        ra->onUpdate = k.inA;
+        w.Step(0.016f);
+        EXPECT_EQ(j.lines, k.frame) << k.what;
+        j.lines.clear();
+        ra->onUpdate = nullptr;
+        w.Step(0.016f);
+        EXPECT_EQ(j.lines, k.next) << k.what << ", the frame after";
+    }
+    // A component added and switched on waits for its Start before updating.
+    j.lines.clear();
+    a->AddComponent<Recorder>(&j, "late");
+    w.Step(0.016f);
+    EXPECT_EQ(j.lines, (Lines{"late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+}
+
 TEST(Lifecycle, AnErrorInAStepIsLoggedAndTheFrameGoesOn) {
     Journal j; // outlives the world, whose teardown still writes to it
     World w;
