@@ -21,6 +21,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/ScenePrefetch.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/Settings.h"
@@ -85,6 +86,12 @@ Application::~Application() {
 Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
+    // The first scene's layouts are parsed meanwhile, on their own thread.
+    const std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
+    ScenePrefetch::Start(SceneLoader::AssetsRoot(), first);
+    struct StopPrefetch {
+        ~StopPrefetch() { ScenePrefetch::Stop(); }
+    } stopPrefetch;
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
     // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
@@ -148,7 +155,6 @@ bool Application::Boot(std::string& error) {
         }
     }
 
-    std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
     if (!SceneManager::LoadScene(*m_world, first)) {
         error = "the scene \"" + first + "\" could not be loaded";
         return false;

@@ -1,9 +1,11 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/Log.h"
+#include "platform/scene/ScenePrefetch.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -169,16 +171,20 @@ void SceneLoader::SetAssetsRoot(std::string root) {
 const nlohmann::json* SceneLoader::Document(const std::string& name, std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+    if (auto doc = ScenePrefetch::Take(name)) return cache.emplace(name, std::move(doc)).first->second.get();
     std::string path = Root() + "/scenes/" + name + ".json";
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::string e = "cannot be read (" + path + ")";
         if (error) *error = e;
         Log::Error("scene \"" + name + "\" " + e);
         return nullptr;
     }
+    // Parsed from memory: nlohmann's stream reader takes a character at a
+    // time and was a good part of the boot.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
+        auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
         return cache.emplace(name, std::move(doc)).first->second.get();
     } catch (const std::exception& ex) {
         std::string e = std::string("is not valid JSON: ") + ex.what();
@@ -188,7 +194,10 @@ const nlohmann::json* SceneLoader::Document(const std::string& name, std::string
     }
 }
 
-void SceneLoader::ClearCache() { Cache().clear(); }
+void SceneLoader::ClearCache() {
+    ScenePrefetch::Stop();
+    Cache().clear();
+}
 
 SceneLoader::Result SceneLoader::Build(World& world, const nlohmann::json& doc, const std::string& file,
                                        GameObject* parent) {
