@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/ScenePrefetch.h"
 
 namespace eng {
 namespace {
@@ -20,6 +21,7 @@ void Activate(World& world, AsyncSceneLoad& load) {
     for (GameObject* r : old)
         if (!r->IsPersistent()) world.Destroy(r);
     auto result = SceneLoader::Load(world, load.scene);
+    ScenePrefetch::Stop();
     load.failed = result.roots.empty();
     load.progress = 1;
     load.isDone = true;
@@ -46,6 +48,9 @@ bool SceneManager::LoadScene(World& world, const std::string& name) {
 AsyncSceneLoadPtr SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncSceneLoad>();
     op->scene = name;
+    // Parsed on a thread meanwhile: activating the game scene in one frame
+    // was the slowest frame of the start.
+    ScenePrefetch::Start(SceneLoader::AssetsRoot(), name);
     S().loads.push_back(op);
     return op;
 }

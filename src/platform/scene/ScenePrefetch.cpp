@@ -22,6 +22,15 @@ struct State {
     std::map<std::string, std::unique_ptr<nlohmann::json>> docs;    ///< parsed, not taken (null: failed)
     bool stop = false;
     std::thread thread;
+
+    // A prefetch nobody stopped ends with the process, not in std::terminate.
+    ~State() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        if (thread.joinable()) thread.join();
+    }
 };
 
 State& S() {

@@ -1,6 +1,7 @@
 #pragma once
 // Parses a layout and every template it places on a thread of its own, while
-// the boot opens the devices and the preferences; the scene's build then
+// the boot opens the devices and the preferences, or while the splash plays
+// before the game scene is activated; the scene's build then
 // takes each document as it gets to it, waiting only for one still being
 // parsed. Nothing is logged here: a document that fails is parsed again by
 // SceneLoader, which tells why.
