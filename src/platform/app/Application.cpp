@@ -7,8 +7,10 @@
 #include "platform/device/Device.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -93,6 +96,13 @@ bool Application::Boot(std::string& error) {
         ~StopPrefetch() { ScenePrefetch::Stop(); }
     } stopPrefetch;
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    // A window plays sound and draws sprites from its first frame: their
+    // libraries load meanwhile instead of on the first use.
+    if (!m_options.headless) {
+        MixerLibrary::Preload();
+        ImageLibrary::Preload();
+        if (!Settings::Current().GetString("server.sdkBase", "").empty() || m_options.devServer) CurlLibrary::Preload();
+    }
     // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
     else Log::Info("random seed " + std::to_string(Random::SeedFromEntropy()) + " (rerun with --seed)");

@@ -15,6 +15,8 @@ LazyLibrary<ImageLibrary>& Slot() {
 
 const ImageLibrary* ImageLibrary::Get() { return Slot().Get(); }
 
+void ImageLibrary::Preload() { Slot().Preload(); }
+
 void ImageLibrary::UseNames(std::vector<std::string> names) { Slot().UseNames(std::move(names)); }
 
 bool ImageLibrary::Bind(const SharedLibrary& l, std::string& e) {

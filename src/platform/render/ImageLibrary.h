@@ -16,6 +16,8 @@ struct ImageLibrary {
 
     /// The loaded library, or null (logged once: sprites are not drawn). Loaded on the first call.
     static const ImageLibrary* Get();
+    /// Loads it on a thread of its own now, for a run that will use it soon.
+    static void Preload();
     /// Tests: load from these names on the next Get (empty: the usual ones).
     static void UseNames(std::vector<std::string> names);
 

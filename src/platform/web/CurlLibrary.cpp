@@ -14,6 +14,8 @@ LazyLibrary<CurlLibrary>& Slot() {
 
 const CurlLibrary* CurlLibrary::Get() { return Slot().Get(); }
 
+void CurlLibrary::Preload() { Slot().Preload(); }
+
 void CurlLibrary::UseNames(std::vector<std::string> names) { Slot().UseNames(std::move(names)); }
 
 bool CurlLibrary::Bind(const SharedLibrary& l, std::string& e) {

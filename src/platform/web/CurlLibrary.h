@@ -30,6 +30,8 @@ struct CurlLibrary {
     /// The loaded library, or null (logged once: web requests fail as
     /// offline). Loaded on the first call.
     static const CurlLibrary* Get();
+    /// Loads it on a thread of its own now, for a run that will use it soon.
+    static void Preload();
     /// Tests: load from these names on the next Get (empty: the usual ones).
     static void UseNames(std::vector<std::string> names);
 

@@ -14,6 +14,8 @@ LazyLibrary<MixerLibrary>& Slot() {
 
 const MixerLibrary* MixerLibrary::Get() { return Slot().Get(); }
 
+void MixerLibrary::Preload() { Slot().Preload(); }
+
 void MixerLibrary::UseNames(std::vector<std::string> names) { Slot().UseNames(std::move(names)); }
 
 bool MixerLibrary::Bind(const SharedLibrary& l, std::string& e) {

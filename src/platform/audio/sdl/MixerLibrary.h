@@ -26,6 +26,8 @@ struct MixerLibrary {
 
     /// The loaded library, or null (logged once: no sound). Loaded on the first call.
     static const MixerLibrary* Get();
+    /// Loads it on a thread of its own now, for a run that will use it soon.
+    static void Preload();
     /// Tests: load from these names on the next Get (empty: the usual ones).
     static void UseNames(std::vector<std::string> names);
 
