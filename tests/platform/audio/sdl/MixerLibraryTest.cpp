@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -47,6 +49,21 @@ TEST_F(MissingMixer, TheUsualLibraryLoadsAgainAfterwards) {
     ASSERT_TRUE(mixer);
     EXPECT_TRUE(mixer->OpenAudioDevice && mixer->Playing && mixer->SetPanning);
     EXPECT_EQ(MixerLibrary::Get(), mixer) << "loaded once";
+}
+
+} // namespace eng
+
+namespace eng {
+
+// A preload that fails logs nothing from its thread; the first use tells why.
+TEST_F(MissingMixer, AFailedPreloadIsToldByTheFirstUse) {
+    LogCapture log;
+    MixerLibrary::Preload();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(LinesWith(log, "libtamblo-no-mixer.so.0"), 0);
+    EXPECT_EQ(MixerLibrary::Get(), nullptr);
+    EXPECT_EQ(MixerLibrary::Get(), nullptr);
+    EXPECT_EQ(LinesWith(log, "cannot load libtamblo-no-mixer.so.0"), 1);
 }
 
 } // namespace eng
