@@ -1,17 +1,19 @@
 #include "Technologies/TzKey.h"
 #include "core/GameBoot.h"
-#include "devserver/DevServer.h"
+#include "devserver/DevServerProcess.h"
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 
-// --dev-server: the game's servers, in-process on a free loopback port, with
-// every server setting pointed at them (a local try-out, end-to-end runs).
+// --dev-server: the game's servers, the tamblo_devserver program beside this
+// one on a free loopback port, with every server setting pointed at them (a
+// local try-out, end-to-end runs). It is stopped when the game ends.
 int main(int argc, char** argv) {
-    static devserver::DevServer s_devServer;
+    static devserver::DevServerProcess s_devServer;
     eng::GameHooks hooks = MakeGameHooks();
     hooks.beforeSceneLoad = [boot = hooks.beforeSceneLoad] {
         if (eng::Application::Current()->options().devServer) {
-            if (s_devServer.Start()) {
+            std::string error;
+            if (s_devServer.Start(devserver::DevServerProcess::BesideThisProgram("tamblo_devserver"), error)) {
                 std::string base = s_devServer.BaseUrl();
                 eng::Settings& s = eng::Settings::Current();
                 for (const char* key : {"server.sdkBase", "server.analyticsBase", "server.geoipBase", "server.analyticsUrl",
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
                 TzKey::EnableTechLogs = true;
                 eng::Log::Info("[DevServer] serving on " + base);
             } else {
-                eng::Log::Error("[DevServer] could not listen on the loopback; the game stays offline");
+                eng::Log::Error("[DevServer] " + error + "; the game stays offline");
             }
         }
         if (boot) boot();

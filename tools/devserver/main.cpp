@@ -1,6 +1,8 @@
 // tamblo_devserver: the local stand-in of the game's web services.
-//   tamblo_devserver [--port N] [--host ADDRESS]
-// Put the printed address in the settings' "server.sdkBase",
+//   tamblo_devserver [--port N] [--host ADDRESS] [--quiet]
+// The first line of its output names the address it serves ("--port 0" takes
+// a free port); --quiet prints nothing after it. Put the printed address in
+// the settings' "server.sdkBase",
 // "server.analyticsUrl" and "server.geoipUrl". "GET /dev/received" lists what
 // it received, secrets masked.
 #include "devserver/DevServer.h"
@@ -19,7 +21,7 @@ volatile std::sig_atomic_t s_quit = 0;
 void OnSignal(int) { s_quit = 1; }
 
 int Usage(const char* self) {
-    std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS]\n", self);
+    std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS] [--quiet]\n", self);
     return 2;
 }
 
@@ -28,6 +30,7 @@ int Usage(const char* self) {
 int main(int argc, char** argv) {
     int port = 8090;
     std::string host = "127.0.0.1";
+    bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
             port = static_cast<int>(v);
         } else if (arg == "--host" && i + 1 < argc) {
             host = argv[++i];
+        } else if (arg == "--quiet") {
+            // Started by the game, which reads the address line and then
+            // nothing more.
+            quiet = true;
         } else {
             return Usage(argv[0]);
         }
@@ -53,6 +60,7 @@ int main(int argc, char** argv) {
     size_t shown = 0;
     while (!s_quit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (quiet) continue;
         auto requests = server.Requests();
         for (; shown < requests.size(); ++shown) {
             // Method and path only: headers carry keys.

@@ -20,7 +20,7 @@ struct AppOptions {
     std::string dumpTables;       ///< JSON of the level table and tuning, then exit
     int width = 0, height = 0;    ///< window or headless picture size in pixels; 0 = default
     float frameTime = 1.f / 60.f; ///< headless frame step, seconds
-    bool devServer = false;       ///< serve the game's servers in-process on the loopback (the game starts it)
+    bool devServer = false;       ///< run the dev server program beside the game on the loopback (main starts it)
     std::string scene;            ///< start on this scene instead of the first (test tooling)
     bool autoplay = false;        ///< a bot plays the game (test tooling for soak runs and demos)
     std::string autoplayMode;     ///< what the bot plays: "" the levels, "endless" endless runs

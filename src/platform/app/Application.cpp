@@ -7,8 +7,10 @@
 #include "platform/device/Device.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -85,7 +88,17 @@ Application::~Application() {
 Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
+    // The first scene's layouts are parsed meanwhile, on the layout worker.
+    const std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
+    SceneLoader::Prefetch({first});
     if (!m_options.settingsFile.empty()) Settings::Current().LoadFile(m_options.settingsFile);
+    // A window plays sound and draws sprites from its first frame: their
+    // libraries load meanwhile instead of on the first use.
+    if (!m_options.headless) {
+        MixerLibrary::Preload();
+        ImageLibrary::Preload();
+        if (!Settings::Current().GetString("server.sdkBase", "").empty() || m_options.devServer) CurlLibrary::Preload();
+    }
     // A given seed makes a run repeatable; otherwise each run draws its own.
     if (m_options.seed) Random::Seed(*m_options.seed);
     else Log::Info("random seed " + std::to_string(Random::SeedFromEntropy()) + " (rerun with --seed)");
@@ -148,7 +161,6 @@ bool Application::Boot(std::string& error) {
         }
     }
 
-    std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
     if (!SceneManager::LoadScene(*m_world, first)) {
         error = "the scene \"" + first + "\" could not be loaded";
         return false;

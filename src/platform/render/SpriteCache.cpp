@@ -1,11 +1,11 @@
 #include "platform/render/SpriteCache.h"
 
 #include "platform/Log.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -153,11 +153,17 @@ TexturePtr SpriteCache::Get(std::string_view name, float pixelW, float pixelH) {
 TexturePtr SpriteCache::Rasterise(Source& src, int longSide) {
     // One side given: SDL_image keeps the aspect and sizes the other.
     const bool wide = src.natural.x >= src.natural.y;
+    const ImageLibrary* image = ImageLibrary::Get();
+    if (!image) {
+        // Told once by the loader, not once a sprite.
+        src.broken = true;
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, wide ? longSide : 0, wide ? 0 : longSide) : nullptr;
+    SDL_Surface* surface = rw ? image->LoadSizedSVG_RW(rw, wide ? longSide : 0, wide ? 0 : longSide) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!surface) {
-        Log::Error("SpriteCache: sprite " + src.path + " could not be rasterised (" + IMG_GetError() +
+        Log::Error("SpriteCache: sprite " + src.path + " could not be rasterised (" + SDL_GetError() +
                    "); drawing a placeholder");
         src.broken = true;
         return nullptr;
@@ -212,11 +218,13 @@ TexturePtr SpriteCache::LoadImageBytes(std::span<const std::uint8_t> bytes) {
         Log::Error("SpriteCache: no image bytes to decode");
         return nullptr;
     }
+    const ImageLibrary* image = ImageLibrary::Get();
+    if (!image) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* surface = rw ? image->Load_RW(rw, 1) : nullptr;
     if (!surface) {
         Log::Error("SpriteCache: cannot decode a " + std::to_string(bytes.size()) + "-byte image (" +
-                   IMG_GetError() + ")");
+                   SDL_GetError() + ")");
         return nullptr;
     }
     TexturePtr texture = m_device.CreateTexture(surface);

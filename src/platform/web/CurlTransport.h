@@ -8,6 +8,8 @@
 
 namespace eng {
 
+struct CurlLibrary;
+
 class CurlTransport {
 public:
     struct Finished {
@@ -18,6 +20,7 @@ public:
 
     struct Transfer;
 
+    /// Loads libcurl on the first transport made.
     CurlTransport();
     ~CurlTransport();
     CurlTransport(const CurlTransport&) = delete;
@@ -37,6 +40,7 @@ public:
 private:
     void Remove(Transfer& t);
 
+    const CurlLibrary* m_curl = nullptr;  ///< null when libcurl cannot be loaded: every request fails
     void* m_multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
 };

@@ -2,14 +2,20 @@
 
 #include "platform/Log.h"
 #include "platform/audio/Synth.h"
+#include "platform/audio/sdl/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
+namespace {
+
+// The mixer the open device plays through; set before the device is made.
+const MixerLibrary* s_mix = nullptr;
+
+} // namespace
 
 bool SdlAudioDevice::s_open = false;
 
@@ -18,14 +24,19 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen(const AudioDeviceDef& de
         error = "a sound device is already open";
         return nullptr;
     }
+    s_mix = MixerLibrary::Get();
+    if (!s_mix) {
+        error = "SDL_mixer could not be loaded";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     // No allowed changes: SDL converts to the hardware's format, so our
     // chunks are always 44100 Hz S16 stereo.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, std::max(64, def.bufferFrames), nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (s_mix->OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, std::max(64, def.bufferFrames), nullptr, 0) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -36,24 +47,24 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen(const AudioDeviceDef& de
 }
 
 SdlAudioDevice::SdlAudioDevice(int channels) : AudioDevice(channels) {
-    Mix_AllocateChannels(std::max(1, channels));
+    s_mix->AllocateChannels(std::max(1, channels));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : m_chunks) Mix_FreeChunk(c.chunk);
+    s_mix->HaltChannel(-1);
+    for (auto& [key, c] : m_chunks) s_mix->FreeChunk(c.chunk);
     m_chunks.clear();
-    Mix_CloseAudio();
+    s_mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s_open = false;
 }
 
-void SdlAudioDevice::OnChannelCount(int count) { Mix_AllocateChannels(count); }
+void SdlAudioDevice::OnChannelCount(int count) { s_mix->AllocateChannels(count); }
 
 void SdlAudioDevice::DropUnused() {
     for (auto it = m_chunks.begin(); it != m_chunks.end();) {
         if (it->second.clip.expired()) {
-            Mix_FreeChunk(it->second.chunk);
+            s_mix->FreeChunk(it->second.chunk);
             it = m_chunks.erase(it);
         } else {
             ++it;
@@ -86,9 +97,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const ClipPtr& clip, float pitch) {
     }
     // The chunk reads the clip's own samples when they fit as they are: the
     // channel holding the clip keeps them alive while it plays.
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm)), static_cast<Uint32>(count * 2));
+    c.chunk = s_mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm)), static_cast<Uint32>(count * 2));
     if (!c.chunk) {
-        Log::Warning("Audio: cannot make a mixer chunk for " + clip->Name() + ": " + Mix_GetError());
+        Log::Warning("Audio: cannot make a mixer chunk for " + clip->Name() + ": " + SDL_GetError());
         return nullptr;
     }
     Mix_Chunk* made = c.chunk;
@@ -113,12 +124,12 @@ void SdlAudioDevice::Start(int channel) {
     if (!chunk) return;
     OnVolume(channel);
     OnPan(channel);
-    if (Mix_PlayChannel(channel, chunk, s.play.loop ? -1 : 0) < 0) {
-        Log::Warning("Audio: cannot play " + s.clip->Name() + ": " + Mix_GetError());
+    if (s_mix->PlayChannelTimed(channel, chunk, s.play.loop ? -1 : 0, -1) < 0) {
+        Log::Warning("Audio: cannot play " + s.clip->Name() + ": " + SDL_GetError());
         return;
     }
-    if (s.paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (s.paused) s_mix->Pause(channel);
+    else s_mix->Resume(channel);
 }
 
 void SdlAudioDevice::OnUpdate(double) {
@@ -137,15 +148,15 @@ void SdlAudioDevice::OnUpdate(double) {
 
 void SdlAudioDevice::OnStop(int channel) {
     if (static_cast<size_t>(channel) < m_waiting.size()) m_waiting[static_cast<size_t>(channel)] = false;
-    Mix_HaltChannel(channel);
+    s_mix->HaltChannel(channel);
 }
 
-void SdlAudioDevice::OnPause(int channel) { Mix_Pause(channel); }
+void SdlAudioDevice::OnPause(int channel) { s_mix->Pause(channel); }
 
-void SdlAudioDevice::OnResume(int channel) { Mix_Resume(channel); }
+void SdlAudioDevice::OnResume(int channel) { s_mix->Resume(channel); }
 
 void SdlAudioDevice::OnVolume(int channel) {
-    Mix_Volume(channel, static_cast<int>(std::lround(Channel(channel).play.volume * MIX_MAX_VOLUME)));
+    s_mix->Volume(channel, static_cast<int>(std::lround(Channel(channel).play.volume * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::OnPan(int channel) {
@@ -153,12 +164,12 @@ void SdlAudioDevice::OnPan(int channel) {
     float pan = Channel(channel).play.pan;
     auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - pan)));
     auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
+    s_mix->SetPanning(channel, left, right);
 }
 
 bool SdlAudioDevice::OnStillSounding(int channel) const {
     const bool waiting = static_cast<size_t>(channel) < m_waiting.size() && m_waiting[static_cast<size_t>(channel)];
-    return waiting || Mix_Playing(channel) != 0;
+    return waiting || s_mix->Playing(channel) != 0;
 }
 
 } // namespace eng

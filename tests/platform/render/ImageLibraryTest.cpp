@@ -1,0 +1,44 @@
+#include "platform/render/ImageLibrary.h"
+
+#include "platform/Log.h"
+#include "platform/render/RenderTestSupport.h"
+#include "platform/render/SpriteCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace eng {
+
+// Without SDL_image a sprite is drawn as a raster that failed (the
+// placeholder) and a downloaded picture does not decode; the reason is logged
+// once, not once a sprite.
+TEST(ImageLibrary, WithoutTheLibrarySpritesFallBackAsForAFailedRaster) {
+    auto device = test::Headless();
+    ASSERT_TRUE(device);
+    ImageLibrary::UseNames({"libtamblo-no-image.so.0"});
+    LogCapture log;
+    {
+        SpriteCache cache(*device, SpriteCacheDef{.assetsRoot = test::FixturesDir()});
+        EXPECT_EQ(cache.Get("dot", 100, 100), cache.Placeholder());
+        EXPECT_EQ(cache.Get("wide", 50, 50), cache.Placeholder());
+        EXPECT_EQ(cache.Get("dot", 300, 300), cache.Placeholder());
+        EXPECT_EQ(cache.RasterCount(), 0u);
+        const std::uint8_t bytes[] = {0x89, 'P', 'N', 'G'};
+        EXPECT_FALSE(cache.LoadImageBytes(bytes));
+    }
+    const auto& lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("libtamblo-no-image.so.0") != l.npos; }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("could not be rasterised") != l.npos; }),
+              0);
+    EXPECT_TRUE(log.Contains("sprites and downloaded pictures are not drawn"));
+
+    ImageLibrary::UseNames({});
+    SpriteCache cache(*device, SpriteCacheDef{.assetsRoot = test::FixturesDir()});
+    EXPECT_NE(cache.Get("dot", 100, 100), cache.Placeholder()) << "the usual library rasterises again";
+}
+
+} // namespace eng
