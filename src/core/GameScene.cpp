@@ -10,6 +10,7 @@
 #include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "play/PlayLook.h"
+#include "platform/HeapPolicy.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/app/Application.h"
@@ -74,6 +75,12 @@ void GameScene::OnDestroy() {
 void GameScene::Update() {
     // A press during a transition is dropped, not kept for later.
     if (changing) return;
+    // A screen change come to rest: what the screen left behind held is
+    // freed, a quiet moment to hand the heap's free pages back.
+    if (SceneStatus != m_trimmedAt) {
+        m_trimmedAt = SceneStatus;
+        eng::HeapPolicy::TrimSoon();
+    }
     if (!eng::Input::BackPressed()) return;
     Dispatch();
 }

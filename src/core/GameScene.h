@@ -141,6 +141,8 @@ public:
 private:
     void Dispatch();
     StayInScene m_statusBeforeRevive = StayInScene::Game;
+    /// The screen at the last heap trim (Update).
+    StayInScene m_trimmedAt = StayInScene::Null;
     /// The level record of GameDb::GameLevel, the list grown to 90 when short; null when out of range.
     static GameDb* SavedGame();
     static GameDb::gameData* LevelRecord(GameDb& db);

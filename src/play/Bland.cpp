@@ -179,6 +179,15 @@ bool Bland::OnRenderImage(RenderDevice& device, RenderTarget& source) {
     if (!material) return false;
     RenderTarget* dest = device.CurrentTarget();
     const int shift = std::clamp(downSample, 0, 16);
+    if (shift == 0 && iteration <= 0) {
+        // Nothing to shrink or blur (a raise or a lower near zero): the
+        // picture itself, one to one, as the two copies through a pair of
+        // full-size targets would give it. Those targets stayed in the
+        // device's pool of spares after the blur, 5 MiB at 540x1170.
+        PostMaterial::Copy(device, source, dest);
+        device.SetTarget(dest);
+        return true;
+    }
     const int w = std::max(1, source.Width() >> shift), h = std::max(1, source.Height() >> shift);
     RenderTarget* a = device.AcquireTarget(w, h);
     RenderTarget* b = a ? device.AcquireTarget(w, h) : nullptr;

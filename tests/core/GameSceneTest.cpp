@@ -8,6 +8,7 @@
 #include "Technologies/TzRemote/TzRemote.h"
 #include "platform/ui/Screen.h"
 #include "levels/Tuner.h"
+#include "platform/HeapPolicy.h"
 #include "platform/Log.h"
 #include "support/GameHarness.h"
 
@@ -203,4 +204,28 @@ TEST(GameSceneBackKey, ClosingTheWindowWritesTheSavedGameToo) {
     g.app().Quit(); // what the window's close event calls
     auto stored = nlohmann::json::parse(g.Dump()["prefs"]["GameDb"].get<std::string>());
     EXPECT_EQ(stored["UnlockedLevel"], 3);
+}
+
+// A screen change come to rest asks for one heap trim at the end of the
+// frame; the frames after, on the same screen, and a change still under way
+// ask for none.
+TEST(GameSceneHeapTrim, OneTrimPerScreenChangeOnceItRests) {
+    GameHarness g;
+    g.Frames(3);
+    GameScene* view = GameScene::instance;
+    ASSERT_NE(view, nullptr);
+    g.Frames(2);
+    const int settled = eng::HeapPolicy::TrimCount();
+    g.Frames(5);
+    EXPECT_EQ(eng::HeapPolicy::TrimCount(), settled) << "no change, no trim";
+
+    view->SceneStatus = Status::Map;
+    GameScene::changing = true;
+    g.Frames(3);
+    EXPECT_EQ(eng::HeapPolicy::TrimCount(), settled) << "not while the change runs";
+    GameScene::changing = false;
+    g.Frames(1);
+    EXPECT_EQ(eng::HeapPolicy::TrimCount(), settled + 1) << "once it rests";
+    g.Frames(5);
+    EXPECT_EQ(eng::HeapPolicy::TrimCount(), settled + 1);
 }

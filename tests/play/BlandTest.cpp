@@ -170,6 +170,42 @@ TEST(Bland, RenderStepBlursAndPassesThroughWithoutAMaterial) {
     EXPECT_TRUE(eng::test::Near(d->ReadPixels().At(10, 10), eng::Color::Bytes(255, 0, 255))) << "nothing drawn";
 }
 
+// At zero strength (the first and last frames of a raise or a lower) the
+// picture is copied straight through: the pixels the two copies through a
+// pair of full-size targets gave, and no target of its own is made.
+TEST(Bland, AtZeroStrengthThePictureGoesStraightThrough) {
+    auto d = eng::test::Headless(64, 48);
+    ASSERT_TRUE(d);
+    eng::World w;
+    Bland* b = w.CreateObject("Camera")->AddComponent<Bland>();
+    eng::RenderTarget* pic = d->AcquireTarget(64, 48);
+    d->SetTarget(pic);
+    d->Clear(eng::Color::Bytes(20, 40, 60));
+    d->DrawCircle({.center = {30, 20}, .radius = 15.5f, .color = eng::Color(1, 0.5f, 0.25f, 0.6f)});
+    d->DrawRect({.rect = {40, 5, 17, 30}, .color = eng::Color(0.2f, 0.9f, 0.4f, 0.8f), .radius = 5});
+    d->SetTarget(nullptr);
+
+    // What the full path gave at 0, 0: into a target of the picture's size and back.
+    eng::RenderTarget* a = d->AcquireTarget(64, 48);
+    eng::PostMaterial::Copy(*d, *pic, a);
+    d->Clear(eng::Color::Bytes(255, 0, 255));
+    eng::PostMaterial::Copy(*d, *a, nullptr);
+    const eng::PixelImage before = d->ReadPixels();
+    d->ReleaseTarget(a);
+
+    Bland::downSample = 0;
+    Bland::iteration = 0;
+    Bland::BlurRadius = 0;
+    d->SetTarget(nullptr);
+    d->Clear(eng::Color::Bytes(255, 0, 255));
+    const std::size_t texturesBefore = eng::Texture::LiveBytes();
+    eng::Texture::ResetPeakLiveBytes();
+    ASSERT_TRUE(b->OnRenderImage(*d, *pic));
+    EXPECT_EQ(d->CurrentTarget(), nullptr) << "drawn into the current target, which stays current";
+    EXPECT_EQ(eng::Texture::PeakLiveBytes(), texturesBefore) << "no target taken for a copy";
+    EXPECT_EQ(d->ReadPixels().Bytes(), before.Bytes()) << "the same pixels as through the copies";
+}
+
 // The blurred layer is shown again only while nothing under it changes: a
 // sprite moved under the options board's blur shows in the next picture, and
 // moving it back brings the first picture back. No frame runs between the

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/HeapPolicy.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/app/FramePacer.h"
@@ -88,6 +89,8 @@ Application::~Application() {
 Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
+    // Before SDL and the first texture: big blocks get mappings of their own.
+    HeapPolicy::Configure();
     // The first scene's layouts are parsed meanwhile, on the layout worker.
     const std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
     SceneLoader::Prefetch({first});
@@ -231,6 +234,7 @@ void Application::Frame() {
     // are drawn only when a picture is asked for.
     if (!m_options.headless) m_devices->scene->DrawIfChanged(*m_world);
     else if (m_options.renderEveryFrame) Draw();
+    HeapPolicy::TrimIfAsked();
 }
 
 void Application::Draw() { m_devices->scene->Draw(*m_world); }

@@ -28,10 +28,11 @@ struct FontCacheDef {
     /// Chinese, Japanese and Korean; bold CJK is emboldened by the rasteriser
     std::string cjkPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     /// open (face, size) fonts kept
-    std::size_t maxFonts = 24;
+    std::size_t maxFonts = 12;
     /// texture memory kept for rendered runs, bytes; a screen's texts take
-    /// under 1 MiB
-    std::size_t budgetBytes = 4u << 20;
+    /// under 1 MiB, so this keeps the screen in view and the last one (a
+    /// zoom's in-between sizes go first, least recently used)
+    std::size_t budgetBytes = 2u << 20;
 };
 
 /// Vertical metrics of one font at one size, pixels.

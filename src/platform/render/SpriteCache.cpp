@@ -141,16 +141,22 @@ TexturePtr SpriteCache::Get(std::string_view name, float pixelW, float pixelH) {
         m_lru.splice(m_lru.begin(), m_lru, it->second);
         return it->second->texture;
     }
-    TexturePtr texture = Rasterise(src, longSide);
+    SDL_Surface* surface = Rasterise(src, longSide);
+    if (!surface) return Placeholder();
+    // Room first: the old rasters go before the new one is uploaded, so the
+    // cache never holds its budget and a new raster (and its surface) at once.
+    MakeRoom(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4);
+    TexturePtr texture = m_device.CreateTexture(surface);
+    SDL_FreeSurface(surface);
     if (!texture) return Placeholder();
     m_lru.push_front({key, texture});
     m_index[std::move(key)] = m_lru.begin();
     m_bytes += texture->Bytes();
-    Trim();
+    MakeRoom(0);
     return texture;
 }
 
-TexturePtr SpriteCache::Rasterise(Source& src, int longSide) {
+SDL_Surface* SpriteCache::Rasterise(Source& src, int longSide) {
     // One side given: SDL_image keeps the aspect and sizes the other.
     const bool wide = src.natural.x >= src.natural.y;
     const ImageLibrary* image = ImageLibrary::Get();
@@ -168,14 +174,14 @@ TexturePtr SpriteCache::Rasterise(Source& src, int longSide) {
         src.broken = true;
         return nullptr;
     }
-    TexturePtr texture = m_device.CreateTexture(surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    return surface;
 }
 
-void SpriteCache::Trim() {
-    // The newest raster always stays, even alone over budget.
-    while (m_bytes > m_def.budgetBytes && m_lru.size() > 1) {
+void SpriteCache::MakeRoom(std::size_t incoming) {
+    // The newest raster always stays, even alone over budget: with nothing
+    // incoming the front one is kept; before an upload all may go.
+    const std::size_t keep = incoming ? 0 : 1;
+    while (m_lru.size() > keep && m_bytes + incoming > m_def.budgetBytes) {
         Raster& last = m_lru.back();
         m_bytes -= last.texture->Bytes();
         m_index.erase(last.key);

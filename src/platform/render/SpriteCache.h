@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+struct SDL_Surface;
+
 namespace eng {
 
 class PixelImage;
@@ -78,8 +80,10 @@ private:
     };
 
     Source& Find(std::string_view name);
-    TexturePtr Rasterise(Source& source, int longSide);
-    void Trim();
+    /// The sprite rasterised to `longSide`, for the caller to free; null (logged) on failure.
+    SDL_Surface* Rasterise(Source& source, int longSide);
+    /// Drops least recently used rasters until `incoming` more bytes fit the budget.
+    void MakeRoom(std::size_t incoming);
 
     RenderDevice& m_device;
     SpriteCacheDef m_def;

@@ -33,7 +33,15 @@ public:
     /// memory estimate, 4 bytes a texel
     std::size_t Bytes() const { return static_cast<std::size_t>(m_width) * m_height * 4; }
 
+    /// Bytes() of every texture alive now, whoever holds it.
+    static std::size_t LiveBytes();
+    /// The most LiveBytes() has been since the last ResetPeakLiveBytes().
+    static std::size_t PeakLiveBytes();
+    static void ResetPeakLiveBytes();
+
 private:
+    void CountIn() const;
+
     SDL_Texture* m_raw = nullptr;
     SDL_Surface* m_pixels = nullptr;
     uint64_t m_id;

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include "platform/HeapPolicy.h"
 #include "platform/Log.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -24,6 +25,8 @@ void Activate(World& world, AsyncSceneLoad& load) {
     load.progress = 1;
     load.isDone = true;
     S().active = load.scene;
+    // The old scene is freed at the end of this frame, before the trim.
+    HeapPolicy::TrimSoon();
 }
 } // namespace
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace eng {
 namespace {
 
@@ -78,6 +82,24 @@ TEST_F(FontCacheTest, RunBudgetDropsTheOldest) {
     fonts.Render(FontFace::Regular, 20, false, "second");
     EXPECT_EQ(fonts.RunCount(), 1u);
     EXPECT_NE(fonts.Render(FontFace::Regular, 20, false, "first"), a);
+}
+
+TEST_F(FontCacheTest, RunBudgetKeepsTheRecentlyUsedAndStaysUnderIt) {
+    FontCache probe(*m_device);
+    const std::size_t run = probe.Render(FontFace::Regular, 20, false, "run 10")->Bytes();
+    FontCache fonts(*m_device, {.budgetBytes = run * 3});
+    std::vector<std::weak_ptr<Texture>> made;
+    for (int i = 10; i < 13; ++i) made.push_back(fonts.Render(FontFace::Regular, 20, false, "run " + std::to_string(i)));
+    ASSERT_EQ(fonts.RunCount(), 3u);
+    EXPECT_EQ(fonts.Render(FontFace::Regular, 20, false, "run 10"), made[0].lock()) << "used again: now the newest";
+    fonts.Render(FontFace::Regular, 20, false, "run 13");
+    EXPECT_TRUE(made[1].expired()) << "the least recently used run went";
+    EXPECT_FALSE(made[0].expired());
+    EXPECT_FALSE(made[2].expired());
+    for (int i = 14; i < 40; ++i) {
+        fonts.Render(FontFace::Regular, 20, false, "run " + std::to_string(i));
+        EXPECT_LE(fonts.BytesUsed(), run * 3) << i;
+    }
 }
 
 TEST_F(FontCacheTest, MetricsGrowWithSizeAndClamp) {

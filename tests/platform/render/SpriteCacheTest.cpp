@@ -123,6 +123,42 @@ TEST_F(SpriteCacheTest, BudgetEvictsOldRastersButHeldOnesStayDrawable) {
     EXPECT_TRUE(Near(m_device->ReadPixels().At(100, 100), Color(1, 0, 0)));
 }
 
+TEST_F(SpriteCacheTest, LeastRecentlyUsedGoesFirstAndBeforeTheNewRasterIsUploaded) {
+    // Rasters of the dot: 128 (64 KiB), 160 (100 KiB) and 224 (196 KiB) texels a side.
+    const std::size_t r128 = 128 * 128 * 4, r160 = 160 * 160 * 4, r224 = 224 * 224 * 4;
+    SpriteCache cache(*m_device, {.budgetBytes = r128 + r224, .assetsRoot = test::FixturesDir()});
+    std::weak_ptr<Texture> small = cache.Get("dot", 100, 100);
+    std::weak_ptr<Texture> middle = cache.Get("dot", 130, 130);
+    ASSERT_EQ(cache.BytesUsed(), r128 + r160);
+    cache.Get("dot", 100, 100); // the 128 is used again: the 160 is now the oldest
+
+    const std::size_t others = Texture::LiveBytes() - cache.BytesUsed();
+    Texture::ResetPeakLiveBytes();
+    const TexturePtr big = cache.Get("dot", 200, 200);
+    ASSERT_EQ(big->Width(), 224);
+    EXPECT_TRUE(middle.expired()) << "the least recently used raster went";
+    EXPECT_FALSE(small.expired()) << "the one used since stays";
+    EXPECT_EQ(cache.Get("dot", 100, 100), small.lock());
+    EXPECT_EQ(cache.RasterCount(), 2u);
+    EXPECT_EQ(cache.BytesUsed(), r128 + r224);
+    // The old raster was let go before the new one was made: the textures
+    // alive never passed the budget, not even during the upload.
+    EXPECT_LE(Texture::PeakLiveBytes() - others, cache.BytesUsed());
+}
+
+TEST_F(SpriteCacheTest, StaysWithinItsBudgetOverManySizes) {
+    const std::size_t budget = 600u << 10;
+    SpriteCache cache(*m_device, {.budgetBytes = budget, .assetsRoot = test::FixturesDir()});
+    const std::size_t others = Texture::LiveBytes();
+    Texture::ResetPeakLiveBytes();
+    for (float size = 40; size <= 360; size += 20) { // each raster alone fits
+        cache.Get("dot", size, size);
+        cache.Get("wide", size, size / 2);
+        EXPECT_LE(cache.BytesUsed(), budget) << size;
+    }
+    EXPECT_LE(Texture::PeakLiveBytes() - others, budget);
+}
+
 TEST_F(SpriteCacheTest, ImageBytesDecodeOrFailCleanly) {
     std::vector<std::uint8_t> rgba(6 * 3 * 4, 255);
     const std::vector<std::uint8_t> png = PixelImage(6, 3, rgba).EncodePng();

@@ -54,6 +54,9 @@ protected:
         EXPECT_TRUE(Settle([] { return TechMgr::Stats()->db()->isUserAlreadyBeSampled; })) << "no sampling draw";
         TzAnalytics* a = TechMgr::Analytics();
         EXPECT_TRUE(a->IsInit());
+        // An upload the start may have begun ends first, so a test's own
+        // upload gets the reply it scripts and its log holds only its lines.
+        EXPECT_TRUE(Settle([a] { return !a->isPostingData; })) << "the start's upload did not end";
         return a;
     }
     /// Asks for an upload and lets it end.
