@@ -46,6 +46,9 @@ public:
         m_names = names.empty() ? m_defaults : std::move(names);
         m_tried = false;
         m_told = false;
+        // Still in use where it was handed out, so kept; in place, so that
+        // what holds it stays in the object's own storage.
+        if (m_loaded && m_retiredCount < kRetired) m_retired[m_retiredCount++] = m_loaded;
         m_loaded = nullptr;
     }
 
@@ -81,6 +84,9 @@ private:
     bool m_told = false;
     std::string m_error;
     const T* m_loaded = nullptr;
+    static constexpr int kRetired = 8;
+    const T* m_retired[kRetired] = {};
+    int m_retiredCount = 0;
     std::thread m_preload;
 };
 

@@ -235,7 +235,8 @@ TEST_F(AnalyticsHttp, AReplyOtherThanSuccessKeepsEverythingForTheNextTry) {
     eng::LogCapture log;
     Upload(a);
     EXPECT_TRUE(log.Contains("[TzAnalytics].PostData: error = , text = success")) << "not exactly the success text";
-    EXPECT_FALSE(log.Contains("successful"));
+    // Other plugins finishing their own downloads meanwhile log "successfully".
+    EXPECT_FALSE(log.Contains("[TzAnalytics].PostDataToServer: Posting data now ... successful"));
     EXPECT_EQ(a->m_autoDb->numOfTimesDataUploaded, 1);
 
     eng::Settings::Current().Set("keys.analyticsApiKey", "a wrong key");
