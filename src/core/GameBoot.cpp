@@ -19,6 +19,7 @@
 #include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayComponents.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/UiComponents.h"
@@ -99,6 +100,8 @@ eng::GameHooks MakeGameHooks() {
         // (another run in the same process) starts them afresh.
         Singleton<TechMgr>::ResetForNewWorld();
         Singleton<GameMgr>::ResetForNewWorld();
+        // The desktop ad SDK's mediation start, for a configuration that asks for it.
+        TechMgr::MediationSdkInitialiser = [] { eng::AdSdk::InitializeMediationAdapters(); };
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
