@@ -16,7 +16,6 @@
 #include "endless/GlassBallInfinity.h"
 #include "play/FloorData.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayComponents.h"
 #include "platform/ads/AdSdk.h"
@@ -116,12 +115,6 @@ eng::GameHooks MakeGameHooks() {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
             return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());
         };
-        eng::Application* app = eng::Application::Current();
-        if (app->options().autoplay) {
-            eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
-            bot->SetPersistent(true);
-            bot->AddComponent<AutoPlayer>()->endless = app->options().autoplayMode == "endless";
-        }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };
     h.dumpState = [](nlohmann::json& dump) {

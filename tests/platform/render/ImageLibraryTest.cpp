@@ -1,5 +1,6 @@
 #include "platform/render/ImageLibrary.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/Log.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/SpriteCache.h"
@@ -16,7 +17,11 @@ namespace eng {
 TEST(ImageLibrary, WithoutTheLibrarySpritesHaveNoTexture) {
     auto device = test::Headless();
     ASSERT_TRUE(device);
-    ImageLibrary::UseNames({"libtamblo-no-image.so.0"});
+    LazyLibrary<ImageLibrary> missing({"libtamblo-no-image.so.0"}, "sprites and downloaded pictures are not drawn");
+    ImageLibrary::StandIn(&missing);
+    struct Back {
+        ~Back() { ImageLibrary::StandIn(nullptr); }
+    } back;
     LogCapture log;
     {
         SpriteCache cache(*device, SpriteCacheDef{.assetsRoot = test::FixturesDir()});
@@ -40,7 +45,7 @@ TEST(ImageLibrary, WithoutTheLibrarySpritesHaveNoTexture) {
               0);
     EXPECT_TRUE(log.Contains("sprites and downloaded pictures are not drawn"));
 
-    ImageLibrary::UseNames({});
+    ImageLibrary::StandIn(nullptr);
     SpriteCache cache(*device, SpriteCacheDef{.assetsRoot = test::FixturesDir()});
     EXPECT_NE(cache.Get("dot", 100, 100), cache.Placeholder()) << "the usual library rasterises again";
 }
