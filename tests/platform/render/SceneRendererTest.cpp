@@ -1,5 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/ui/Camera.h"
@@ -109,13 +110,17 @@ TEST_F(RendererScene, SpritesWhollyUnderAnOpaqueSolidAreNotDrawn) {
 // box), while plain rectangles still are; a sprite over a rectangle does not
 // hide it either.
 TEST_F(RendererScene, WithoutTheImageLibrarySpritesAreNotDrawn) {
-    ImageLibrary::UseNames({"libtamblo-no-image.so.0"});
+    LazyLibrary<ImageLibrary> missing({"libtamblo-no-image.so.0"}, "sprites and downloaded pictures are not drawn");
+    ImageLibrary::StandIn(&missing);
+    struct Back {
+        ~Back() { ImageLibrary::StandIn(nullptr); }
+    } back;
     Load(Doc({CanvasNode("Over", "overlay", 0,
                          {Node("box", {-200, 0}, {200, 200}, Json::array({{{"type", "Image"}, {"color", "#00FF00FF"}}})),
                           Node("sprite", {0, 0}, {1200, 2400},
                                Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}, {"color", "#FFFFFFFF"}}}))})}));
     renderer->Draw(w);
-    ImageLibrary::UseNames({});
+    ImageLibrary::StandIn(nullptr);
     const PixelImage shot = device->ReadPixels();
     int magenta = 0, green = 0;
     for (int y = 0; y < shot.Height(); ++y)
