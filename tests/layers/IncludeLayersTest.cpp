@@ -118,7 +118,8 @@ TEST(IncludeLayers, EachRuleNamesTheFileAndLine) {
     EXPECT_TRUE(has("Technologies/TzAd/D.cpp:2: a plugin includes play, endless mode, the menus or the bot"));
     EXPECT_TRUE(has("core/E.cpp:1: a game folder includes the bot"));
     for (const File& f : files) {
-        if (!f.breaks) EXPECT_FALSE(has(f.path + ":")) << f.path;
+        if (f.breaks) continue;
+        EXPECT_FALSE(has(f.path + ":")) << f.path;
     }
     EXPECT_EQ(breaches.size(), 4u);
 }
