@@ -14,6 +14,7 @@
 #include "play/Bland.h"
 #include "play/CreateLevel.h"
 #include "support/DrawnBoxes.h"
+#include "support/TextContrast.h"
 #include "ui/Dimmer.h"
 
 #include <functional>
@@ -274,6 +275,31 @@ TEST_F(PanelsTest, ShotOfTheFirstCocktailPanel) {
     ASSERT_TRUE(UntilUnlocked());
     Seconds(0.5f);
     Shot("panel_john.png");
+}
+
+// Every text of the five panels and of the postcard reads against its
+// board: reached as a player reaches them, by the bot's taps and presses.
+TEST_F(PanelsTest, EveryPanelsTextsAndThePostcardsRead) {
+    for (int type = 0; type <= 4; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        ASSERT_NO_FATAL_FAILURE(Reach(type));
+        ASSERT_TRUE(UntilUnlocked());
+        Seconds(0.5f);
+        eng::test::ExpectReadable(*g, "panel_" + std::to_string(type));
+    }
+    // The first win of the first boss: the pour, then the postcard.
+    BootOn(eng::test::PlayedUpTo(2));
+    LeaveHome();
+    ASSERT_NO_FATAL_FAILURE(PressLevel(2));
+    ASSERT_TRUE(PlayUntil([this] { return canvas->PostCardWaiting() || Now() == Status::JohnOrFB; }));
+    if (Now() == Status::JohnOrFB) {
+        ASSERT_TRUE(UntilUnlocked());
+        ASSERT_TRUE(ClosePanel());
+        for (int i = 0; i < 600 && !canvas->PostCardWaiting(); ++i) g->Frames(1);
+    }
+    ASSERT_TRUE(canvas->PostCardWaiting());
+    Seconds(0.5f);
+    eng::test::ExpectReadable(*g, "postcard");
 }
 
 // A unit test of the close's guard: no input gives the panel status without a panel.
