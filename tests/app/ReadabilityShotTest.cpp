@@ -7,6 +7,9 @@
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
 #include "play/PlayDb.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/SceneRenderer.h"
+#include "support/DrawnBoxes.h"
 #include "support/EndlessEntry.h"
 #include "support/GameHarness.h"
 #include "support/LevelEntry.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,33 @@ std::unique_ptr<GameHarness> BootOn(eng::test::TempDir& dir, const GameDb* save)
     auto g = std::make_unique<GameHarness>(dir.Path());
     g->Seconds(1.5f);
     return g;
+}
+
+/// The small hearts under the score stand out from what lies around them, as
+/// a player's count of lives: each heart's middle against the pixels just
+/// outside the row (left, right, above and below), on the picture just taken
+/// of the screen `shot`. The game under them moves; the hearts must read on
+/// every side.
+void ExpectHeartsShow(GameHarness& g, const std::string& shot) {
+    const eng::PixelImage picture = eng::PixelImage::LoadPng((g.DataDir() / (shot + ".png")).string());
+    ASSERT_FALSE(picture.Empty());
+    std::vector<eng::test::Box> hearts;
+    for (const eng::DrawItem& it : eng::SceneRenderer::Current()->LastList().Items())
+        if (it.object && it.object->name.starts_with("ExtraLifeLittleHeart")) hearts.push_back(eng::test::BoxOf(it));
+    ASSERT_EQ(hearts.size(), 3u) << shot;
+    const eng::test::Box &first = hearts.front(), &mid = hearts[1], &last = hearts.back();
+    const float cy = (mid.y0 + mid.y1) / 2, cx = (mid.x0 + mid.x1) / 2, gap = mid.Height() * 0.3f;
+    const eng::Vec2 around[] = {{first.x0 - gap, cy}, {last.x1 + gap, cy}, {cx, mid.y0 - gap}, {cx, mid.y1 + gap}};
+    for (const auto& h : hearts) {
+        const eng::Color heart =
+            picture.At(static_cast<int>((h.x0 + h.x1) / 2), static_cast<int>(h.y0 + h.Height() * 0.55f));
+        for (const eng::Vec2& at : around) {
+            const eng::Color back = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+            EXPECT_GE(eng::test::ContrastOf(eng::test::Luminance(heart), eng::test::Luminance(back)),
+                      eng::test::kLeastContrast)
+                << shot << ": the heart at x " << h.x0 << " against " << at.x << "," << at.y;
+        }
+    }
 }
 
 } // namespace
@@ -74,6 +105,7 @@ TEST(Readability, EndlessBarAndGameOver) {
     auto g = BootOn(dir, nullptr);
     ASSERT_NE(eng::test::EnterEndless(*g), nullptr);
     ExpectReadable(*g, "endless_hud");
+    ExpectHeartsShow(*g, "endless_hud"); // three empty hearts, black
     const std::string result = "/GameScene/View/UICanvas/EndlessUI/ResultButton:active";
     for (int i = 0; i < 40 && g->Value(result) != true; ++i) {
         g->Tap({0, 0});
@@ -82,6 +114,7 @@ TEST(Readability, EndlessBarAndGameOver) {
     ASSERT_EQ(g->Value(result), true) << "the run ended";
     g->Seconds(1);
     ExpectReadable(*g, "game_over");
+    ExpectHeartsShow(*g, "game_over");
 }
 
 // The options board over home, and the cocktail collection over the map of a
