@@ -95,8 +95,6 @@ eng::Routine TzCrossSellPrefabScript::CloseAnimation() {
     BringBannerBack();
 }
 
-void TzCrossSellPrefabScript::OnDestroy() { BringBannerBack(); }
-
 void TzCrossSellPrefabScript::PutBannerAway() {
     TzAd* ad = TechMgr::Ad();
     if (m_bannerPutAway || !ad || !ad->bannerView || !ad->bannerView->IsShown()) return;

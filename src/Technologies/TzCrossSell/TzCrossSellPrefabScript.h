@@ -6,7 +6,7 @@
 // the canvas height), 1136 x 640 in landscape (matched to its width).
 // While it shows it covers the whole screen: its backdrop is opaque, and the
 // ad banner, which would lie over the picture's foot, is put away until the
-// view has closed.
+// view has closed (not brought back by a view torn down with the scene).
 #include "platform/Math.h"
 #include "platform/anim/Routine.h"
 #include "platform/render/PixelImage.h"
@@ -60,7 +60,6 @@ private:
     eng::Routine ShowAdRoutine();
     eng::Routine OpenThenClose();
     eng::Routine CloseAnimation();
-    void OnDestroy() override;
     /// Hides a shown banner, once; BringBannerBack() shows it again.
     void PutBannerAway();
     void BringBannerBack();
