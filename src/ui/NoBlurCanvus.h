@@ -31,7 +31,7 @@ public:
     // ---- Home screen and map navigation -------------------------------------
     /// The pulsing tap-to-start text (its first text in the subtree pulses).
     eng::Handle<eng::GameObject> TapText;
-    /// The endless-mode button under the tap text (docs/endless.md); it comes
+    /// The endless-mode button over the tap text (docs/endless.md); it comes
     /// and goes with the tap text.
     eng::Handle<eng::GameObject> EndlessButton;
     /// The three parts of the title, each authored 13 units above where it rests.
@@ -49,8 +49,10 @@ public:
     /// World y where TapText rests while shown, and where it leaves to.
     static constexpr float kTapTextRestY = -8.11f;
     static constexpr float kTapTextGoneY = 18;
-    /// World y where EndlessButton rests, under the tap text, and where it leaves to.
-    static constexpr float kEndlessButtonRestY = -9.96f;
+    /// World y where EndlessButton rests, and where it leaves to. It stands
+    /// above the tap text: below it, the bottom banner (1.6 units, every
+    /// aspect) would cover it once loaded.
+    static constexpr float kEndlessButtonRestY = -5.9f;
     static constexpr float kEndlessButtonGoneY = 16.5f;
     /// World units between a title part's hidden and resting places.
     static constexpr float kTitleDrop = 13;

@@ -6,6 +6,16 @@
 #include "play/CreateLevel.h"
 #include "ui/Dimmer.h"
 #include "ui/MapScreen.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/SceneRenderer.h"
+#include "support/DrawnBoxes.h"
+#include "support/EndlessEntry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include <vector>
 
@@ -163,4 +173,61 @@ TEST(NoBlurCanvusHome, HomeBlursTheMapWithTwoCycles) {
     ASSERT_EQ(s.Status(), GameScene::StayInScene::Home);
     EXPECT_TRUE(Bland::instance->enabled());
     EXPECT_EQ(Bland::iteration, 2);
+}
+
+// Once the banner has loaded (the first leave of home shows it), home's two
+// buttons must still stand wholly above it at every portrait shape, and a
+// press of ENDLESS must reach it: on the draw list and on the picture.
+TEST(NoBlurCanvusHome, BothButtonsStandAboveTheBannerAfterAMapVisit) {
+    struct Row {
+        const char* size;
+        const char* shot;
+    };
+    for (Row r : {Row{"540x960", "home_banner_9x16.png"}, Row{"540x1170", "home_banner.png"},
+                  Row{"540x1260", "home_banner_9x21.png"}}) {
+        SCOPED_TRACE(r.size);
+        MapScreen s(0, {"--size", r.size});
+        s.OnMap();
+        s.g().Seconds(1); // the banner loads
+        s.Back();
+        s.Settle();
+        ASSERT_EQ(s.Status(), GameScene::StayInScene::Home);
+        ASSERT_GT(AdOverlay::BottomBannerHeight(), 0) << "the banner is up";
+        const auto png = s.g().DataDir() / r.shot;
+        ASSERT_TRUE(s.g().app().Screenshot(png.string()));
+        if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
+            std::filesystem::copy_file(png, std::string(keep) + "/" + r.shot,
+                                       std::filesystem::copy_options::overwrite_existing);
+        const PixelImage picture = PixelImage::LoadPng(png.string());
+        ASSERT_FALSE(picture.Empty());
+
+        // The boxes the frame drew: the banner strip's top, then each button's face.
+        float bannerTop = 1e9f;
+        for (const DrawItem& it : SceneRenderer::Current()->LastList().Items())
+            if (it.object && it.object->name == "Strip" && it.object->Parent() &&
+                it.object->Parent()->name == "AdBanner")
+                bannerTop = std::min(bannerTop, eng::test::BoxOf(it).y0);
+        ASSERT_LT(bannerTop, 1e9f) << "the banner strip is drawn";
+        for (const char* name : {"TapToStart", "EndlessButton"}) {
+            GameObject* button = s.Find(std::string("/NoBlurCanvus/Home/") + name);
+            ASSERT_NE(button, nullptr) << name;
+            eng::test::Box face{};
+            bool drawn = false;
+            for (const DrawItem& it : SceneRenderer::Current()->LastList().Items())
+                if (it.object == button) face = eng::test::BoxOf(it), drawn = true;
+            ASSERT_TRUE(drawn) << name;
+            EXPECT_LT(face.y1, bannerTop) << name << " runs under the banner";
+            EXPECT_GE(face.y0, 0) << name << " leaves the top";
+            // On the picture the face shows there, not the banner's ink.
+            const Color ink = Color::FromHex("#3B2F4A").value();
+            const Color got = picture.At(static_cast<int>((face.x0 + face.x1) / 2),
+                                         static_cast<int>(face.y0 + face.Height() * 0.18f));
+            EXPECT_GT(std::abs(got.r - ink.r) + std::abs(got.g - ink.g) + std::abs(got.b - ink.b), 0.15f)
+                << name << " shows the banner";
+        }
+        ASSERT_TRUE(s.g().Press(eng::test::kEndlessButton));
+        s.g().Seconds(2);
+        EXPECT_EQ(s.Status(), GameScene::StayInScene::Game);
+        EXPECT_FALSE(GameScene::isInLevelMode) << "ENDLESS started an endless run";
+    }
 }

@@ -13,9 +13,13 @@
 #include "platform/ui/Text.h"
 #include "play/Bland.h"
 #include "play/CreateLevel.h"
+#include "play/FloorData.h"
+#include "play/GlassBall.h"
 #include "support/DrawnBoxes.h"
+#include "support/TextContrast.h"
 #include "ui/Dimmer.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -274,6 +278,55 @@ TEST_F(PanelsTest, ShotOfTheFirstCocktailPanel) {
     ASSERT_TRUE(UntilUnlocked());
     Seconds(0.5f);
     Shot("panel_john.png");
+}
+
+// Every text of the five panels and of the postcard reads against its
+// board: reached as a player reaches them, by the bot's taps and presses.
+TEST_F(PanelsTest, EveryPanelsTextsAndThePostcardsRead) {
+    for (int type = 0; type <= 4; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        ASSERT_NO_FATAL_FAILURE(Reach(type));
+        ASSERT_TRUE(UntilUnlocked());
+        Seconds(0.5f);
+        eng::test::ExpectReadable(*g, "panel_" + std::to_string(type));
+    }
+    // The first win of the first boss: the pour, then the postcard.
+    BootOn(eng::test::PlayedUpTo(2));
+    LeaveHome();
+    ASSERT_NO_FATAL_FAILURE(PressLevel(2));
+    ASSERT_TRUE(PlayUntil([this] { return canvas->PostCardWaiting() || Now() == Status::JohnOrFB; }));
+    if (Now() == Status::JohnOrFB) {
+        ASSERT_TRUE(UntilUnlocked());
+        ASSERT_TRUE(ClosePanel());
+        for (int i = 0; i < 600 && !canvas->PostCardWaiting(); ++i) g->Frames(1);
+    }
+    ASSERT_TRUE(canvas->PostCardWaiting());
+    Seconds(0.5f);
+    eng::test::ExpectReadable(*g, "postcard");
+}
+
+// The revive offer's texts read on its panel: the bot climbs past half of
+// the sixth level, then a tap when the next glass stands far off misses.
+TEST_F(PanelsTest, TheReviveOffersTextsRead) {
+    BootOn(eng::test::PlayedUpTo(50));
+    LeaveHome();
+    ASSERT_NO_FATAL_FAILURE(PressLevel(5));
+    const int floors = static_cast<int>(Tuner::LevelList.at(5).FloorList.size());
+    ASSERT_TRUE(PlayUntil([floors] { return GlassBall::nowCupNumber < floors * 0.5 - 1; }));
+    bool offered = false;
+    for (int i = 0; i < 60 * 60 && !offered; ++i) {
+        GlassBall* b = GlassBall::instance;
+        auto* fd = b && b->TheCup ? b->TheCup->GetComponentInParent<FloorData>() : nullptr;
+        GameObject* next = fd ? fd->nextCup.Get() : nullptr;
+        if (b && b->inCup && b->canPunch && !GameScene::changing && next &&
+            std::fabs(next->transform.position().x - b->TheCup->transform.position().x) > 3.f)
+            g->Tap({0, 0});
+        else g->Frames(1);
+        offered = Now() == Status::Revive;
+    }
+    ASSERT_TRUE(offered) << "a missed shot past halfway offers a revive";
+    Seconds(1.5f);
+    eng::test::ExpectReadable(*g, "revive_offer");
 }
 
 // A unit test of the close's guard: no input gives the panel status without a panel.

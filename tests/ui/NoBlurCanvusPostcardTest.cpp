@@ -1,6 +1,7 @@
 #include "PanelScene.h"
 #include "platform/native/NativeHelper.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Image.h"
 #include "play/Bland.h"
@@ -9,6 +10,8 @@
 #include "ui/MapGroup.h"
 #include "ui/PanelLook.h"
 #include "levels/Tuner.h"
+#include "support/DrawnBoxes.h"
+#include "support/TextContrast.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -210,4 +213,38 @@ TEST_F(PostcardTest, ShotOfThePostcard) {
     ASSERT_TRUE(UntilWaiting());
     Seconds(0.6f);
     Shot("postcard.png");
+}
+
+// The first win of map 2's boss (level 10) ticks the map's buttons off: the
+// boss button's tick, in the map's pale label colour, stands out from the
+// face it is drawn on. Reached by the bot's play; the picture is kept as
+// map2_passed.png.
+TEST_F(PostcardTest, TheBossButtonsTickReadsOnItsFace) {
+    BootOn(eng::test::PlayedUpTo(9));
+    LeaveHome();
+    ASSERT_NO_FATAL_FAILURE(PressLevel(9));
+    ASSERT_TRUE(PlayUntil([this] { return Now() == Status::Share; })) << "the boss won, the map passes";
+    Seconds(1.1f); // the sweep of seven buttons and the last tick's pop
+    Shot("map2_passed.png");
+    const PixelImage picture = PixelImage::LoadPng((g->DataDir() / "map2_passed.png").string());
+    ASSERT_FALSE(picture.Empty());
+    GameObject* boss = GameScene::instance->maps[1]->GetComponent<MapGroup>()->Buttons.back().Get();
+    ASSERT_NE(boss, nullptr);
+    eng::test::Box face{};
+    Color tick{};
+    bool ticked = false;
+    for (const DrawItem& it : SceneRenderer::Current()->LastList().Items()) {
+        if (it.object == boss) face = eng::test::BoxOf(it);
+        if (it.object && it.object->name == "Check" && eng::test::Under(it.object, boss)) tick = it.color, ticked = true;
+    }
+    ASSERT_TRUE(ticked) << "the boss button carries its tick";
+    ASSERT_GT(face.Width(), 0);
+    // Inside the rim, clear of the tick in the middle and between two of the
+    // ring's rays (they stand every 45 degrees, one straight down).
+    const Color under = picture.At(static_cast<int>(face.x0 + face.Width() * 0.645f),
+                                   static_cast<int>(face.y0 + face.Height() * 0.85f));
+    EXPECT_GE(eng::test::ContrastOf(eng::test::Luminance(tick), eng::test::Luminance(under)),
+              eng::test::kLeastContrast)
+        << "tick (" << tick.r << "," << tick.g << "," << tick.b << ") on (" << under.r << "," << under.g << ","
+        << under.b << ")";
 }

@@ -1,8 +1,10 @@
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
 
 #include "Technologies/TechMgr.h"
+#include "Technologies/TzAd/TzAd.h"
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzKey.h"
+#include "platform/ads/BannerView.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Button.h"
@@ -61,6 +63,7 @@ eng::Routine TzCrossSellPrefabScript::ShowAdRoutine() {
     }
     if (eng::GameObject* v = view.Get()) v->SetActive(true);
     if (eng::GameObject* d = darkenPanel.Get()) d->SetActive(true);
+    PutBannerAway();
     co_await eng::WaitSeconds(0.3f);
     if ((image = adImage.Get()))
         eng::Tween::Scale(image, eng::Vec3{adImagefinalScale, adImagefinalScale, 1},
@@ -94,4 +97,18 @@ eng::Routine TzCrossSellPrefabScript::CloseAnimation() {
     co_await eng::WaitSeconds(0.2f);
     isOpenClicked = false;
     if (eng::GameObject* v = view.Get()) v->SetActive(false);
+    BringBannerBack();
+}
+
+void TzCrossSellPrefabScript::PutBannerAway() {
+    TzAd* ad = TechMgr::Ad();
+    if (m_bannerPutAway || !ad || !ad->bannerView || !ad->bannerView->IsShown()) return;
+    ad->HideBanner();
+    m_bannerPutAway = !ad->bannerView->IsShown();
+}
+
+void TzCrossSellPrefabScript::BringBannerBack() {
+    if (!m_bannerPutAway) return;
+    m_bannerPutAway = false;
+    if (TzAd* ad = TechMgr::Ad()) ad->ShowBanner();
 }

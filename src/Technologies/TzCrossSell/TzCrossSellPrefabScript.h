@@ -4,6 +4,9 @@
 // button. Hidden except while an advert is up. The picture's box follows the
 // product's orientation: 640 x 1136 reference units in portrait (matched to
 // the canvas height), 1136 x 640 in landscape (matched to its width).
+// While it shows it covers the whole screen: its backdrop is opaque, and the
+// ad banner, which would lie over the picture's foot, is put away until the
+// view has closed (not brought back by a view torn down with the scene).
 #include "platform/Math.h"
 #include "platform/anim/Routine.h"
 #include "platform/render/PixelImage.h"
@@ -57,4 +60,9 @@ private:
     eng::Routine ShowAdRoutine();
     eng::Routine OpenThenClose();
     eng::Routine CloseAnimation();
+    /// Hides a shown banner, once; BringBannerBack() shows it again.
+    void PutBannerAway();
+    void BringBannerBack();
+
+    bool m_bannerPutAway = false;
 };

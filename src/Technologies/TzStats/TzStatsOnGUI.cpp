@@ -4,7 +4,9 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/scene/World.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -16,6 +18,9 @@
 #include <fstream>
 
 namespace {
+// Mid grey: both of the overlay's text colours, black and white, stand out from it.
+const eng::Color kBackdrop = eng::Color::Bytes(0x80, 0x80, 0x80);
+
 std::string Format(const char* fmt, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
@@ -75,6 +80,15 @@ void TzStatsOnGUI::EnsureLabel() {
     auto* c = canvas->AddComponent<eng::Canvas>();
     c->space = eng::CanvasSpace::Overlay;
     c->sortOrder = 30000;
+    eng::GameObject* backdrop = w->CreateObject("Backdrop", canvas);
+    auto* brt = backdrop->AddComponent<eng::RectTransform>();
+    brt->SetAnchors({0, 1}, {0, 1});
+    brt->pivot = {0, 1};
+    brt->sizeDelta = {0, 0};
+    brt->SetAnchoredPosition({0, 0});
+    auto* card = backdrop->AddComponent<eng::Image>();
+    card->color = kBackdrop;
+    card->raycastTarget = false;
     eng::GameObject* label = w->CreateObject("Label", canvas);
     auto* rt = label->AddComponent<eng::RectTransform>();
     rt->SetAnchors({0, 1}, {0, 1});
@@ -87,6 +101,7 @@ void TzStatsOnGUI::EnsureLabel() {
     t->richText = false;
     m_canvas = eng::Handle<eng::GameObject>(canvas);
     m_label = eng::Handle<eng::Text>(t);
+    m_backdrop = eng::Handle<eng::RectTransform>(brt);
 }
 
 void TzStatsOnGUI::OnEnable() {
@@ -116,6 +131,10 @@ void TzStatsOnGUI::Update() {
         t->color = textColor;
         float ppu = eng::Screen::PixelsPerUnit();
         t->fontSize = ppu > 0 ? fontSizePixels / ppu : 20;
+        if (auto* card = m_backdrop.Get()) {
+            const eng::Vec2 size = t->text.empty() ? eng::Vec2{} : eng::SceneRenderer::MeasureText(*t, 0);
+            card->sizeDelta = t->text.empty() ? eng::Vec2{} : eng::Vec2{size.x + 24, size.y + 24};
+        }
     }
 }
 

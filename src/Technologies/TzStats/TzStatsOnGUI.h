@@ -13,6 +13,7 @@
 class TzStats;
 
 namespace eng {
+class RectTransform;
 class Text;
 }
 
@@ -55,4 +56,7 @@ private:
     eng::Routine RefreshEverySecond();
     eng::Handle<eng::GameObject> m_canvas;
     eng::Handle<eng::Text> m_label;
+    /// A mid-grey card behind the lines, sized to them: black and white text
+    /// both read on it, whatever screen lies under the overlay.
+    eng::Handle<eng::RectTransform> m_backdrop;
 };

@@ -179,7 +179,9 @@ void AdOverlay::BuildBanner() {
     // 320 x 50 dp, or the whole width for a smart banner, in layout units of a phone screen.
     const float h = kBannerHeight;
     GameObject* strip = Node(gameObject(), "Strip", anchor, {0, top ? -h / 2 : h / 2}, {m_def.smart ? 1400.f : 960.f, h});
-    Fill(strip, "", Hex(kInk));
+    // A banner takes the touches that land on it, as the phone's own view
+    // over the game does: what it covers cannot be pressed.
+    Fill(strip, "", Hex(kInk), true);
     GameObject* tag = Node(strip, "AdTag", {0, 0.5f}, {80, 0}, {100, 60});
     Fill(tag, "ui/button_pill", Hex(kGold));
     Label(Stretch(tag, "Label"), "Ad", 36, Hex(kInk), true);

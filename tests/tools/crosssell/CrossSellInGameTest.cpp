@@ -6,6 +6,7 @@
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
 #include "devserver/DevServer.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/native/NativeHelper.h"
 #include "platform/render/PixelImage.h"
 #include "platform/storage/Settings.h"
@@ -183,14 +184,30 @@ TEST_F(CrossSellInGame, PortraitPicture) {
         EXPECT_TRUE(near(poster(320, 250), 255, 255, 255)) << "the white card: " << print(poster(320, 250));
         EXPECT_TRUE(near(poster(430, 470), 0xF1, 0x71, 0x45)) << "drevik's orange icon: " << print(poster(430, 470));
         EXPECT_TRUE(near(poster(320, 926), 0xF1, 0x71, 0x45)) << "the band: " << print(poster(320, 926));
-        // Above the poster (it fills 90 % of the height) the game shows dimmed: dark.
-        eng::Color top = shot.At(w / 4, h / 80);
-        EXPECT_LT(top.r + top.g + top.b, 1.2f);
+        // Around the poster (it fills 90 % of the height) one even backdrop
+        // covers the game: no strip of the level's bar shows above it, and no
+        // banner lies over its foot while the view is up.
+        const eng::Color back = shot.At(2, 2);
+        EXPECT_LT(back.r + back.g + back.b, 1.2f) << "a dark backdrop: " << print(back);
+        const int edge = static_cast<int>(0.04f * h);
+        for (int y = 0; y < edge; y += 3)
+            for (int x = 0; x < w * 2 / 3; x += 9) // left of the close button
+                ASSERT_TRUE(near(shot.At(x, y), int(back.r * 255), int(back.g * 255), int(back.b * 255)))
+                    << "the game shows above the poster at " << x << "," << y << ": " << print(shot.At(x, y));
+        for (int y = h - edge; y < h; y += 3)
+            for (int x = 0; x < w; x += 9)
+                ASSERT_FALSE(near(shot.At(x, y), 0x3B, 0x2F, 0x4A))
+                    << "the banner's ink under the poster at " << x << "," << y << ": " << print(shot.At(x, y));
+        EXPECT_EQ(eng::AdOverlay::BottomBannerHeight(), 0.f) << "the banner is hidden while the view shows";
         // The close button's pale face, 120 x 150 layout units in from the top-right corner.
         const float u = h / 2272.f;
         eng::Color ring = shot.At(w - static_cast<int>(120 * u), static_cast<int>((150 - 66) * u));
         EXPECT_TRUE(near(ring, 0xE4, 0xEF, 0xF4)) << "the close button: " << print(ring);
         if (const char* keep = std::getenv("TAMBLO_KEEP_SHOTS"))
             fs::copy_file(png, std::string(keep) + "/" + name, fs::copy_options::overwrite_existing);
+        // Closed, the banner the view put away comes back.
+        ASSERT_TRUE(g.Press(view + "/CloseBtn"));
+        g.Seconds(0.5f);
+        EXPECT_GT(eng::AdOverlay::BottomBannerHeight(), 0.f) << "the banner is back";
     }
 }

@@ -155,6 +155,7 @@ TEST(RateUsProcess, AFiveStarYesShowsTheTutorialThenTheStoreAndTheThanks) {
     ExpectColour(tut, 387, 925, "#F5D3B3", "the finger over the post button");
     ExpectColour(tut, 120, 380, "#FFFFFF", "the scrolled store page");
     eng::PixelImage countdown = run.Shot("rate_tutorial_countdown.png");
-    ExpectColour(countdown, 245, 1090, "#F17145", "the go-to-store button");
+    // The orange of the palette on the deeper pill that carries a white label.
+    ExpectColour(countdown, 245, 1090, "#C15A37", "the go-to-store button");
     run.Shot("rate_tutorial_redirect.png");
 }
