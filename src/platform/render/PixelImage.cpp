@@ -4,8 +4,10 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+// Pictures come from downloads too: the PNG reader is the only one built in.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+#define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
 #include <cstdint>
@@ -49,24 +51,29 @@ std::vector<std::uint8_t> PixelImage::EncodePng() const {
     return out;
 }
 
-PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes) {
+bool PixelImage::IsPng(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+PixelImage PixelImage::DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        else Log::Error("PixelImage: " + why);
+        return PixelImage();
+    };
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("no picture to decode");
+    if (!IsPng(bytes)) return fail("the bytes are not a PNG file");
     int w = 0, h = 0, channels = 0;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        Log::Error("PixelImage: no picture to decode");
-        return {};
-    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        Log::Error(std::string("PixelImage: the picture cannot be decoded (") + stbi_failure_reason() + ")");
-        return {};
-    }
+    if (!data) return fail(std::string("the picture cannot be decoded (") + stbi_failure_reason() + ")");
     std::vector<std::uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
     return PixelImage(w, h, std::move(rgba));
 }
 
 std::optional<PixelImage::Size> PixelImage::ProbeSize(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) || !IsPng(bytes)) return std::nullopt;
     Size s;
     int channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &s.width, &s.height, &channels))

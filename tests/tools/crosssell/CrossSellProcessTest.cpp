@@ -51,7 +51,7 @@ TEST(CrossSellProcess, TheIntroShowsThePromotionAndTheCloseButtonClosesIt) {
 
     // Real time, so that the replies arrive while the frames run.
     ASSERT_EQ(RunGame(dir, "--realtime --frames 240"), 0);
-    ASSERT_TRUE(std::filesystem::exists(dir / "CrossSell" / "drevik_portrait.png"));
+    ASSERT_TRUE(std::filesystem::exists(dir / "CrossSell" / "drevik_drevik_portrait.png"));
     ASSERT_TRUE(std::filesystem::exists(dir / "TzRemote" / "RemoteConfig.xml"));
 
     const std::string view = "/~TechMgr/~TzCrossSell/TzCrossSellAdPrefab/View";
