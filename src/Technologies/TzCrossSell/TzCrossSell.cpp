@@ -30,13 +30,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string Trim(std::string_view s) {
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
 // Skus match ignoring case: this is the key they are looked up by.
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -170,13 +163,7 @@ void TzCrossSell::LoadConfig() {
 std::shared_ptr<TzCrossSellConfig> TzCrossSell::DeserializeXmlToConfig(const std::optional<std::string>& xmlStr) const {
     if (!xmlStr) return nullptr;
     try {
-        auto read = std::make_shared<TzCrossSellConfig>(ModelFromXmlText<TzCrossSellConfig>(*xmlStr));
-        if (read->appConfigs.size() > TzCrossSellCache::MaxApps) {
-            eng::Log::Warning("[TzCrossSell] the configuration lists " + std::to_string(read->appConfigs.size()) +
-                              " apps; the first " + std::to_string(TzCrossSellCache::MaxApps) + " are taken");
-            read->appConfigs.resize(TzCrossSellCache::MaxApps);
-        }
-        return read;
+        return std::make_shared<TzCrossSellConfig>(TzCrossSellConfig::FromXml(*xmlStr));
     } catch (const std::exception& e) {
         // An excerpt only: a reply may be megabytes of anything.
         eng::Log::Error("[TzCrossSell] :: DeserializeXmlToObject() - exception: " + eng::EscapeInvalidUtf8(eng::CutUtf8(e.what(), 200)) +
@@ -187,32 +174,16 @@ std::shared_ptr<TzCrossSellConfig> TzCrossSell::DeserializeXmlToConfig(const std
 
 std::optional<std::vector<std::string>> TzCrossSell::PriorityListFor(const std::vector<std::string>& crossPriorities,
                                                                      std::string_view key) {
-    std::optional<std::string> own, wildcard;
-    for (const std::string& entry : crossPriorities) {
-        std::string packed;
-        for (char c : entry)
-            if (c != ' ') packed += c;
-        std::vector<std::string> parts = Split(packed, ':');
-        if (parts.size() != 2) continue;
-        std::string k = Trim(parts[0]);
-        std::string list = Trim(parts[1]);
-        if (EqualsIgnoreCase(k, "*")) wildcard = list;
-        if (EqualsIgnoreCase(k, key)) own = list;
-    }
-    const std::optional<std::string>& chosen = own ? own : wildcard;
-    if (!chosen) return std::nullopt;
-    std::vector<std::string> skus;
-    for (const std::string& piece : Split(*chosen, ',')) skus.push_back(Trim(piece));
-    return skus;
+    return TzCrossSellConfig::PriorityListFor(crossPriorities, key);
 }
 
 std::optional<std::vector<std::string>> TzCrossSell::DetermineSkuPriorityFromConfig() const {
     if (!config) return std::nullopt;
     std::optional<std::vector<std::string>> list = PriorityListFor(config->crossPriorities, priorityKey);
-    if (list && list->size() > TzCrossSellCache::MaxApps) {
+    if (list && list->size() > TzCrossSellConfig::MaxApps) {
         LogInfo("[TzCrossSell] the priority list names " + std::to_string(list->size()) + " skus; the first " +
-                std::to_string(TzCrossSellCache::MaxApps) + " are taken");
-        list->resize(TzCrossSellCache::MaxApps);
+                std::to_string(TzCrossSellConfig::MaxApps) + " are taken");
+        list->resize(TzCrossSellConfig::MaxApps);
     }
     if (!list)
         LogInfo("[TzCrossSell] :: GetPriorityList() :: ERROR - Config file doesn't contain any priority list including "

@@ -89,9 +89,7 @@ public:
     /// The view's open button: counts the click and opens the store page.
     void TickButtonClicked();
 
-    /// The skus of the chosen priority list for `key`: the last entry whose key
-    /// equals it (ignoring case), else the last "*" entry; none when neither
-    /// exists. Entries are "key: a, b" with spaces removed; others are skipped.
+    /// TzCrossSellConfig::PriorityListFor.
     static std::optional<std::vector<std::string>> PriorityListFor(const std::vector<std::string>& crossPriorities,
                                                                    std::string_view key);
 

@@ -24,8 +24,6 @@ public:
     /// Largest picture side decoded, pixels: the view lays a picture out at
     /// 640 x 1136, so this is room for any phone screen and no more.
     static constexpr int MaxPictureSide = 2048;
-    /// The apps taken from a configuration, and the skus from its priority list.
-    static constexpr size_t MaxApps = 50;
     /// What the pictures in the folder may hold together, bytes.
     static constexpr size_t MaxFolderBytes = 32u << 20;
     /// Longest file name kept from an address, bytes.

@@ -417,7 +417,7 @@ TEST_F(CrossSell, ABadByteInADownloadedSkuLeavesTheRecordReadableAtTheNextStart)
 TEST_F(CrossSell, AConfigurationGivesAtMostTheCappedAppsAndTheRecordKeepsOnlyListedOnes) {
     std::vector<App> apps;
     std::string priority = "*: ";
-    for (size_t i = 0; i < TzCrossSellCache::MaxApps + 30; ++i) {
+    for (size_t i = 0; i < TzCrossSellConfig::MaxApps + 30; ++i) {
         apps.push_back({"app" + std::to_string(i), 2});
         priority += (i ? ", app" : "app") + std::to_string(i);
     }
@@ -432,9 +432,9 @@ TEST_F(CrossSell, AConfigurationGivesAtMostTheCappedAppsAndTheRecordKeepsOnlyLis
 
     TzCrossSell* cs = Start();
     ASSERT_TRUE(cs->crossableCsApps);
-    EXPECT_EQ(cs->crossableCsApps->size(), TzCrossSellCache::MaxApps);
-    EXPECT_EQ(cs->config->appConfigs.size(), TzCrossSellCache::MaxApps);
-    EXPECT_EQ(cs->db->appData.size(), TzCrossSellCache::MaxApps);
+    EXPECT_EQ(cs->crossableCsApps->size(), TzCrossSellConfig::MaxApps);
+    EXPECT_EQ(cs->config->appConfigs.size(), TzCrossSellConfig::MaxApps);
+    EXPECT_EQ(cs->db->appData.size(), TzCrossSellConfig::MaxApps);
     EXPECT_THROW(Data(cs, "gone"), std::runtime_error);
     EXPECT_EQ(Data(cs, "app1").impressionCount, 7) << "a listed app keeps its counters";
     EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "gone.png"));
