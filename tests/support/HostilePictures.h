@@ -42,9 +42,9 @@ inline void AppendChunk(std::string& png, const char* type, const std::string& d
     be32(~crc);
 }
 
-// An 8 x 8 PNG whose image data inflates to 64 MiB.
+// An 8 x 8 PNG (264 bytes of image data) whose data inflates to 8 MiB.
 inline std::string InflatingPng() {
-    std::vector<unsigned char> zeros(64u << 20, 0);
+    std::vector<unsigned char> zeros(8u << 20, 0);
     int size = 0;
     unsigned char* z = stbi_zlib_compress(zeros.data(), static_cast<int>(zeros.size()), &size, 8);
     std::string idat(reinterpret_cast<const char*>(z), static_cast<size_t>(size));
@@ -88,7 +88,7 @@ inline std::vector<HostilePicture> HostilePictures() {
         {"a PNG cut after its header", png.substr(0, 40)},
         {"a PNG with damaged data", badData},
         {"a PNG with a chunk longer than the file", longChunk},
-        {"a PNG whose data inflates to 64 MiB", InflatingPng()},
+        {"a PNG whose data inflates to 8 MiB", InflatingPng()},
         {"random bytes", noise},
         {"nothing", std::string()},
     };

@@ -1,5 +1,6 @@
 // The network side: the configuration download from the SDK server and the
-// picture pass, which fetches each crossable app's picture once per tag into
+// picture pass, which fetches each crossable app's picture once per tag, checks
+// it on a worker and keeps it only when it decodes within the caps, in
 // the cache folder, one request at a time in priority order.
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 
