@@ -63,7 +63,10 @@ void AppendFloat(std::string& out, float v) {
     out.append(buf, r.ptr);
 }
 
-void AppendString(std::string& out, const std::string& s) {
+void AppendString(std::string& out, const std::string& text) {
+    // A JSON reader refuses the whole document for one byte that is no UTF-8.
+    const std::string cleaned = eng::IsValidUtf8(text) ? std::string() : eng::ReplaceInvalidUtf8(text);
+    const std::string& s = cleaned.empty() ? text : cleaned;
     static const char* hex = "0123456789abcdef";
     out += '"';
     // Runs that need no escape, the most of any text, are copied whole.

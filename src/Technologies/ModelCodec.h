@@ -2,6 +2,7 @@
 // How one field type becomes JSON and XML and back (see ModelFields.h).
 // Floats are written in their shortest exact form (0.7f as 0.7), so a value
 // read back is the value written.
+#include "platform/text/OutsideText.h"
 #include "platform/xml/XmlNode.h"
 
 #include <nlohmann/json.hpp>
@@ -95,7 +96,7 @@ struct ModelCodec<double> {
 
 template <>
 struct ModelCodec<std::string> {
-    static nlohmann::json ToJson(const std::string& v) { return v; }
+    static nlohmann::json ToJson(const std::string& v) { return eng::IsValidUtf8(v) ? v : eng::ReplaceInvalidUtf8(v); }
     static void FromJson(const nlohmann::json& j, std::string& v) {
         if (j.is_null()) v.clear();
         else if (!j.is_string()) throw ModelReadError("expected a string");
@@ -103,7 +104,11 @@ struct ModelCodec<std::string> {
     }
     static void ToXml(const std::string& v, eng::XmlNode& n) { n.text = v; }
     static void WriteJson(const std::string& v, std::string& out) { modelcodec::AppendString(out, v); }
-    static void FromXml(const eng::XmlNode& n, std::string& v) { v = n.text; }
+    // Downloads arrive as XML: bytes that are no UTF-8 are cleaned here, so
+    // no stored record can carry them.
+    static void FromXml(const eng::XmlNode& n, std::string& v) {
+        v = eng::IsValidUtf8(n.text) ? n.text : eng::ReplaceInvalidUtf8(n.text);
+    }
     static std::string XmlItemName() { return "string"; }
 };
 

@@ -17,6 +17,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -26,11 +30,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string Trim(std::string_view s) {
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return std::string(s);
+// Skus match ignoring case: this is the key they are looked up by.
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 std::vector<std::string> Split(std::string_view s, char at) {
@@ -60,6 +64,7 @@ void TzCrossSell::Reset() {
     initCompleted = false;
     cachedSprite.reset();
     cachedSpriteHash.reset();
+    m_prepared.reset();
 }
 
 void TzCrossSell::Init() {
@@ -81,6 +86,7 @@ void TzCrossSell::Init() {
     LoadDb();
     LoadConfig();
     MergeDbAndConfig();
+    PrepareNextPicture();
 
     initCompleted = true;
     LogInfo(std::string("[TzCrossSell] Init Successful!.\nisPortrait = ") + (TzKey::IsPortrait ? "True" : "False"));
@@ -157,7 +163,7 @@ void TzCrossSell::LoadConfig() {
 std::shared_ptr<TzCrossSellConfig> TzCrossSell::DeserializeXmlToConfig(const std::optional<std::string>& xmlStr) const {
     if (!xmlStr) return nullptr;
     try {
-        return std::make_shared<TzCrossSellConfig>(ModelFromXmlText<TzCrossSellConfig>(*xmlStr));
+        return std::make_shared<TzCrossSellConfig>(TzCrossSellConfig::FromXml(*xmlStr));
     } catch (const std::exception& e) {
         // An excerpt only: a reply may be megabytes of anything.
         eng::Log::Error("[TzCrossSell] :: DeserializeXmlToObject() - exception: " + eng::EscapeInvalidUtf8(eng::CutUtf8(e.what(), 200)) +
@@ -168,28 +174,17 @@ std::shared_ptr<TzCrossSellConfig> TzCrossSell::DeserializeXmlToConfig(const std
 
 std::optional<std::vector<std::string>> TzCrossSell::PriorityListFor(const std::vector<std::string>& crossPriorities,
                                                                      std::string_view key) {
-    std::optional<std::string> own, wildcard;
-    for (const std::string& entry : crossPriorities) {
-        std::string packed;
-        for (char c : entry)
-            if (c != ' ') packed += c;
-        std::vector<std::string> parts = Split(packed, ':');
-        if (parts.size() != 2) continue;
-        std::string k = Trim(parts[0]);
-        std::string list = Trim(parts[1]);
-        if (EqualsIgnoreCase(k, "*")) wildcard = list;
-        if (EqualsIgnoreCase(k, key)) own = list;
-    }
-    const std::optional<std::string>& chosen = own ? own : wildcard;
-    if (!chosen) return std::nullopt;
-    std::vector<std::string> skus;
-    for (const std::string& piece : Split(*chosen, ',')) skus.push_back(Trim(piece));
-    return skus;
+    return TzCrossSellConfig::PriorityListFor(crossPriorities, key);
 }
 
 std::optional<std::vector<std::string>> TzCrossSell::DetermineSkuPriorityFromConfig() const {
     if (!config) return std::nullopt;
     std::optional<std::vector<std::string>> list = PriorityListFor(config->crossPriorities, priorityKey);
+    if (list && list->size() > TzCrossSellConfig::MaxApps) {
+        LogInfo("[TzCrossSell] the priority list names " + std::to_string(list->size()) + " skus; the first " +
+                std::to_string(TzCrossSellConfig::MaxApps) + " are taken");
+        list->resize(TzCrossSellConfig::MaxApps);
+    }
     if (!list)
         LogInfo("[TzCrossSell] :: GetPriorityList() :: ERROR - Config file doesn't contain any priority list including "
                 "wildcard *. Kindly check config file.");
@@ -208,32 +203,61 @@ std::optional<size_t> TzCrossSell::GetAppDataFromDb(const std::string& sku) cons
     return std::nullopt;
 }
 
+CsAppData* TzCrossSell::FindData(const std::string& sku) const {
+    std::optional<size_t> i = GetAppDataFromDb(sku);
+    return i ? &db->appData[*i] : nullptr;
+}
+
+void TzCrossSell::PruneRecord() {
+    std::unordered_set<std::string> listed;
+    for (const CsAppConfig& c : config->appConfigs) listed.insert(Lower(c.sku));
+    auto& data = db->appData;
+    const size_t before = data.size();
+    data.erase(std::remove_if(data.begin(), data.end(), [&](const CsAppData& d) { return !listed.count(Lower(d.sku)); }),
+               data.end());
+    if (data.size() != before)
+        LogInfo("[TzCrossSell] " + std::to_string(before - data.size()) +
+                " app(s) no longer in the configuration left the record");
+    // Pictures of dropped apps and of replaced tags go with them.
+    std::vector<std::string> named;
+    for (const CsAppData& d : data)
+        if (!d.fullAdFilename.empty()) named.push_back(d.fullAdFilename);
+    if (size_t gone = TzCrossSellCache::DeletePicturesExcept(named))
+        LogInfo("[TzCrossSell] " + std::to_string(gone) + " picture(s) no app names were deleted");
+}
+
 void TzCrossSell::MergeDbAndConfig() {
     if (!config || !db) return;
     crossableCsApps.reset();
+    PruneRecord();
+    // By sku, the first entry of each: a configuration may name hundreds.
+    std::unordered_map<std::string, size_t> configBySku, dataBySku;
+    for (size_t i = 0; i < config->appConfigs.size(); ++i) configBySku.emplace(Lower(config->appConfigs[i].sku), i);
+    for (size_t i = 0; i < db->appData.size(); ++i) dataBySku.emplace(Lower(db->appData[i].sku), i);
     if (std::optional<std::vector<std::string>> priority = DetermineSkuPriorityFromConfig()) {
         crossableCsApps.emplace();
         for (const std::string& sku : *priority) {
             if (sku == ourSku) continue;
-            std::optional<size_t> ci = GetAppConfigFromConfig(sku);
-            if (!ci) {
+            const std::string key = Lower(sku);
+            auto ci = configBySku.find(key);
+            if (ci == configBySku.end()) {
                 LogInfo("[TzCrossSell] There's a sku [ " + sku +
                         " ] in our priority list but without an AppConfig defined in xml, let's skip this sku.");
                 continue;
             }
-            const CsAppConfig& appConfig = config->appConfigs[*ci];
-            std::optional<size_t> di = GetAppDataFromDb(sku);
-            if (di) {
-                CsAppData& data = db->appData[*di];
+            const CsAppConfig& appConfig = config->appConfigs[ci->second];
+            auto di = dataBySku.find(key);
+            if (di != dataBySku.end()) {
+                CsAppData& data = db->appData[di->second];
                 data.currentRotationLimit = std::max(data.currentRotationLimit, appConfig.rotationLimit);
             } else {
                 CsAppData data;
                 data.sku = sku;
                 data.currentRotationLimit = appConfig.rotationLimit;
                 db->appData.push_back(data);
-                di = db->appData.size() - 1;
+                di = dataBySku.emplace(key, db->appData.size() - 1).first;
             }
-            crossableCsApps->emplace_back(db, *di, config, *ci);
+            crossableCsApps->emplace_back(db, di->second, config, ci->second);
         }
         PerformAdRotationCheck();
         SaveDb();
@@ -260,6 +284,76 @@ void TzCrossSell::PerformAdRotationCheck() {
     }
 }
 
+std::shared_future<TzCrossSell::DecodedPicture> TzCrossSell::DecodeOnWorker(const std::string& fileName) {
+    std::optional<std::string> name = TzCrossSellCache::PicturePath(fileName);
+    std::optional<std::filesystem::path> full = name ? eng::Files::Resolve(*name) : std::nullopt;
+    if (!full) {
+        std::promise<DecodedPicture> refused;
+        refused.set_value({nullptr, name ? "the file cannot be read" : "not a bare file name", name.has_value()});
+        return refused.get_future().share();
+    }
+    return std::async(std::launch::async, [path = *full] {
+        DecodedPicture out;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) {
+            out.error = "the file cannot be read";
+            out.unreadable = true;
+            return out;
+        }
+        if (size > TzCrossSellCache::MaxPictureBytes) {
+            out.error = "the file has " + std::to_string(size) + " bytes, more than " +
+                        std::to_string(TzCrossSellCache::MaxPictureBytes);
+            return out;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            out.error = "the file cannot be read";
+            out.unreadable = true;
+            return out;
+        }
+        out.picture = TzCrossSellCache::CheckPicture(bytes, out.error);
+        return out;
+    }).share();
+}
+
+TzCrossSell::DecodedPicture TzCrossSell::TakePicture(const CsAppData& d, const std::string& hash) {
+    std::shared_future<DecodedPicture> done;
+    if (m_prepared && m_prepared->hash == hash) done = m_prepared->done;
+    else done = DecodeOnWorker(d.fullAdFilename);
+    m_prepared.reset();
+    // Prepared after the last show, so this wait is over before it starts
+    // unless two shows come within a decode of each other.
+    return done.get();
+}
+
+void TzCrossSell::PrepareNextPicture() {
+    if (!crossableCsApps) return;
+    try {
+        for (const CsApp& app : *crossableCsApps) {
+            const CsAppData& d = app.appData();
+            if (d.status != CsAppStatus::ReadyToServe) continue;
+            const std::string hash = d.sku + d.fullAdHash;
+            if ((cachedSprite && cachedSpriteHash == hash) || (m_prepared && m_prepared->hash == hash)) return;
+            if (d.fullAdFilename.empty() || !TzCrossSellCache::PictureExists(d.fullAdFilename)) return;
+            m_prepared = PreparedPicture{hash, DecodeOnWorker(d.fullAdFilename)};
+            return;
+        }
+    } catch (const std::exception& e) {
+        LogInfo(std::string("[TzCrossSell] Exception caught: ") + e.what());
+    }
+}
+
+void TzCrossSell::RefusePicture(CsAppData& d, const std::string& why) {
+    eng::Log::Warning("[TzCrossSell] the picture of [ " + eng::LogExcerpt(d.sku) + " ] is not kept: " + why);
+    if (d.status == CsAppStatus::Installed) return;
+    DeletePictureOf(d);
+    d.fullAdFilename.clear();
+    d.fullAdHash.clear();
+    d.status = CsAppStatus::PreparingAd;
+}
+
 std::optional<CsApp> TzCrossSell::LoadCachedImageFromDisk() {
     if (!crossableCsApps) return std::nullopt;
     try {
@@ -284,14 +378,15 @@ std::optional<CsApp> TzCrossSell::LoadCachedImageFromDisk() {
                 d.fullAdFilename.clear();
                 continue;
             }
-            std::string error;
-            std::shared_ptr<const eng::PixelImage> picture = TzCrossSellCache::LoadPicture(d.fullAdFilename, error);
-            if (!picture) {
+            DecodedPicture got = TakePicture(d, hash);
+            if (!got.picture) {
                 if (LogEnabled())
-                    eng::Log::Error("[TzCrossSell] Error during loading of texture [ " + d.fullAdFilename + " ] : " + error);
+                    eng::Log::Error("[TzCrossSell] Error during loading of texture [ " + d.fullAdFilename +
+                                    " ] : " + got.error);
+                if (!got.unreadable) RefusePicture(d, got.error);
                 continue;
             }
-            cachedSprite = std::move(picture);
+            cachedSprite = std::move(got.picture);
             cachedSpriteHash = hash;
             LogInfo("[TzCrossSell] ProcessCsAppForFullPageAd :: Image [ " + d.fullAdFilename +
                     " ] texture loaded successfully!");
@@ -342,6 +437,7 @@ bool TzCrossSell::ShowFullAd() {
             }
             LogInfo("[TzCrossSell] :: FullAdShow() :: Ad Available. Displaying App [ " + selectedCsApp->appConfig().sku +
                     " ]");
+            PrepareNextPicture();
             return true;
         }
         inFailureStep = true;

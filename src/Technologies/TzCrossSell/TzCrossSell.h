@@ -16,7 +16,9 @@
 #include "platform/render/PixelImage.h"
 #include "platform/scene/GameObject.h"
 
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,9 +89,7 @@ public:
     /// The view's open button: counts the click and opens the store page.
     void TickButtonClicked();
 
-    /// The skus of the chosen priority list for `key`: the last entry whose key
-    /// equals it (ignoring case), else the last "*" entry; none when neither
-    /// exists. Entries are "key: a, b" with spaces removed; others are skipped.
+    /// TzCrossSellConfig::PriorityListFor.
     static std::optional<std::vector<std::string>> PriorityListFor(const std::vector<std::string>& crossPriorities,
                                                                    std::string_view key);
 
@@ -119,6 +119,32 @@ public:
     void MergeDbAndConfig();
 
 private:
+    /// A picture read and checked on a worker thread.
+    struct DecodedPicture {
+        std::shared_ptr<const eng::PixelImage> picture;
+        std::string error;
+        /// The file could not be read (a refused picture is not that).
+        bool unreadable = false;
+    };
+    struct PreparedPicture {
+        /// sku + picture tag, as cachedSpriteHash
+        std::string hash;
+        std::shared_future<DecodedPicture> done;
+    };
+    /// Reads and checks the picture on a worker; logs nothing there.
+    static std::shared_future<DecodedPicture> DecodeOnWorker(const std::string& fileName);
+    /// Starts decoding the picture the next show will take, unless it is cached or under way.
+    void PrepareNextPicture();
+    /// The picture of `d`: the prepared one when it is that, else decoded now on the worker.
+    DecodedPicture TakePicture(const CsAppData& d, const std::string& hash);
+    /// A picture that failed its check is not kept: its file goes and the app waits for another.
+    void RefusePicture(CsAppData& d, const std::string& why);
+    /// The record's entry for the sku (ignoring case); null when none.
+    CsAppData* FindData(const std::string& sku) const;
+    /// Drops the entries of apps the configuration no longer lists, and every
+    /// picture file no entry names.
+    void PruneRecord();
+
     void Reset();
     void LoadDb();
     void LoadConfig();
@@ -137,4 +163,6 @@ private:
     void ReInitialize();
     eng::Routine DebugDownloadRoutine();
     void LogSwitchesOff() const;
+
+    std::optional<PreparedPicture> m_prepared;
 };

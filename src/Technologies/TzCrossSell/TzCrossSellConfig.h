@@ -4,7 +4,10 @@
 // is TzCrossSellConfig; unknown elements are ignored.
 #include "Technologies/ModelFields.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One promotable app.
@@ -32,6 +35,18 @@ class TzCrossSellConfig {
 public:
     static constexpr const char* TypeName = "TzCrossSellConfig";
     static const ModelFieldTable<TzCrossSellConfig>& Fields();
+
+    /// The apps taken from a configuration, and the skus from its priority list.
+    static constexpr size_t MaxApps = 50;
+
+    /// The configuration in an XML text, its apps cut to MaxApps (logged);
+    /// throws ModelReadError when the text is no such document.
+    static TzCrossSellConfig FromXml(std::string_view xml);
+    /// The skus of the chosen priority list for `key`: the last entry whose key
+    /// equals it (ignoring case), else the last "*" entry; none when neither
+    /// exists. Entries are "key: a, b" with spaces removed; others are skipped.
+    static std::optional<std::vector<std::string>> PriorityListFor(const std::vector<std::string>& crossPriorities,
+                                                                   std::string_view key);
 
     /// label of the configuration, only logged
     std::string configSource = "local";

@@ -49,7 +49,7 @@ public:
     int AppCrossSellDsVersion = 3;
     /// The layout the stored record has reached.
     int dbCrossSellDsVersion = 0;
-    /// One entry per app ever merged; entries are never removed.
+    /// One entry per merged app the configuration still lists; the merge drops the others.
     std::vector<CsAppData> appData;
     /// Skus whose store page was opened from an advert, comma-joined, each once.
     std::string clickedYesStrings;

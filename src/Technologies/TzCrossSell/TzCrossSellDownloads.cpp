@@ -1,5 +1,6 @@
 // The network side: the configuration download from the SDK server and the
-// picture pass, which fetches each crossable app's picture once per tag into
+// picture pass, which fetches each crossable app's picture once per tag, checks
+// it on a worker and keeps it only when it decodes within the caps, in
 // the cache folder, one request at a time in priority order.
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 
@@ -12,9 +13,12 @@
 #include "platform/text/OutsideText.h"
 #include "platform/web/Web.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <span>
+#include <vector>
 
 eng::Routine TzCrossSell::DownloadAndLoadConfig() {
     LogInfo("[TzCrossSell] :: DownloadAndLoadConfig () :: Downloading Config ... [ START ]");
@@ -69,13 +73,14 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
     }
     eng::Files::CreateFolder(TzCrossSellCache::Folder);
     int count = 0;
-    // A merge during a wait may replace the list; the pass goes on with the apps it started with.
-    const std::vector<CsApp> apps = *crossableCsApps;
-    for (const CsApp& app : apps) {
-        const CsAppConfig& c = app.appConfig();
-        CsAppData& d = app.appData();
-        const std::string& url = TzKey::IsPortrait ? c.fullAdPortraitUrl : c.fullAdLandscapeUrl;
-        const std::string& tag = TzKey::IsPortrait ? c.fullAdPortraitHash : c.fullAdLandscapeHash;
+    // A merge during a wait may replace the list and move the record's
+    // entries: the pass goes on with copies of the apps it started with and
+    // finds each app's entry again after every wait.
+    std::vector<CsAppConfig> apps;
+    for (const CsApp& app : *crossableCsApps) apps.push_back(app.appConfig());
+    for (const CsAppConfig& c : apps) {
+        const std::string url = TzKey::IsPortrait ? c.fullAdPortraitUrl : c.fullAdLandscapeUrl;
+        const std::string tag = TzKey::IsPortrait ? c.fullAdPortraitHash : c.fullAdLandscapeHash;
         if (url.empty()) {
             LogInfo("[TzCrossSell] :: DownloadAdImagesIfNeeded() - imageUrl of [ " + c.sku +
                     " ] is empty in config.\nVerify TzServer cross sell config.");
@@ -86,16 +91,18 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
                     " ] is empty in config.\nVerify TzServer cross sell config.");
             continue;
         }
-        if (d.fullAdHash == tag) continue;
-        if (d.status == CsAppStatus::Installed) continue;
+        const CsAppData* before = db ? FindData(c.sku) : nullptr;
+        if (!before || before->fullAdHash == tag || before->status == CsAppStatus::Installed) continue;
         // The address and the name it gives come from a download: both are checked before any request.
         if (!TzCrossSellCache::IsWebAddress(url)) {
             eng::Log::Warning("[TzCrossSell] :: DownloadAdImagesIfNeeded() - [ " + c.sku +
                               " ] picture address is not http or https: " + eng::LogExcerpt(url));
             continue;
         }
-        const std::string fileName = TzCrossSellCache::FileNameOf(url);
-        if (!TzCrossSellCache::IsBareName(fileName) || fileName == TzCrossSellCache::ConfigFileName) {
+        const std::string addressName = TzCrossSellCache::FileNameOf(url);
+        const std::string fileName = TzCrossSellCache::PictureFileName(c.sku, url);
+        if (!TzCrossSellCache::IsBareName(addressName) || addressName == TzCrossSellCache::ConfigFileName ||
+            !TzCrossSellCache::IsBareName(fileName)) {
             eng::Log::Warning("[TzCrossSell] :: DownloadAdImagesIfNeeded() - [ " + c.sku +
                               " ] picture address gives no usable file name: " + eng::LogExcerpt(url));
             continue;
@@ -109,22 +116,47 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
                 LogInfo("[TzCrossSell] :: DownloadAdImagesIfNeeded() - " + r.error);
                 continue;
             }
-            auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size());
+            // Checked once, here, off the main thread: only a picture that
+            // decodes within the caps is written.
+            const std::vector<std::uint8_t> bytes(r.body.begin(), r.body.end());
+            std::string why;
+            std::shared_ptr<const eng::PixelImage> picture;
+            std::future<void> checked = std::async(std::launch::async, [&bytes, &why, &picture] {
+                picture = TzCrossSellCache::CheckPicture(bytes, why);
+            });
+            co_await eng::WaitUntil([f = &checked] {
+                return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+            checked.get();
+            CsAppData* d = db ? FindData(c.sku) : nullptr;
+            if (!d || d->status == CsAppStatus::Installed) continue;
+            if (!picture) {
+                RefusePicture(*d, why);
+                continue;
+            }
+            // The folder's cap counts what the other pictures take.
+            if (TzCrossSellCache::PictureBytes(fileName) + bytes.size() > TzCrossSellCache::MaxFolderBytes) {
+                eng::Log::Warning("[TzCrossSell] the picture of [ " + eng::LogExcerpt(c.sku) + " ] is not kept: " +
+                                  "the folder would hold more than " + std::to_string(TzCrossSellCache::MaxFolderBytes) +
+                                  " bytes");
+                continue;
+            }
             if (!TzCrossSellCache::WritePicture(fileName, bytes)) throw std::runtime_error("cannot write " + fileName);
-            // Installed may have been set by an install check during the wait.
-            if (d.status == CsAppStatus::Installed) continue;
-            d.fullAdHash = tag;
-            d.fullAdFilename = fileName;
-            d.status = CsAppStatus::ReadyToServe;
+            // The entry's earlier picture under another name is of no use now.
+            if (d->fullAdFilename != fileName) DeletePictureOf(*d);
+            d->fullAdHash = tag;
+            d->fullAdFilename = fileName;
+            d->status = CsAppStatus::ReadyToServe;
             ++count;
             LogInfo("[TzCrossSell] Image [ " + eng::Web::LogName(url) + " ] downloaded successfully. File size = " +
-                    std::to_string(std::lround(r.body.size() / 1024.0)) + " kb");
+                    std::to_string(std::lround(bytes.size() / 1024.0)) + " kb");
         } catch (const std::exception& e) {
             LogInfo(std::string("[TzCrossSell] Exception caught: ") + e.what());
         }
     }
     LogInfo("[TzCrossSell] :: Download Images rountine completed! Downloaded [ " + std::to_string(count) +
             " ] images.\n");
+    PrepareNextPicture();
     co_await eng::NextFrame();
 }
 

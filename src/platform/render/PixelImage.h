@@ -28,15 +28,19 @@ public:
     std::vector<std::uint8_t> EncodePng() const;
     /// Writes a PNG file; false (and an error logged) on failure.
     bool SavePng(const std::string& path) const;
-    /// The pixels of a PNG (or another common format) file's bytes; empty
-    /// (and an error logged) when they cannot be read.
-    static PixelImage DecodePng(std::span<const std::uint8_t> bytes);
+    /// Whether the bytes start with the PNG signature.
+    static bool IsPng(std::span<const std::uint8_t> bytes);
+    /// The pixels of a PNG file's bytes; empty when they are not a PNG or
+    /// cannot be read, with the reason in `error` when given, else logged.
+    /// No other format is read. With `error` given it logs nothing, so it
+    /// may run on any thread.
+    static PixelImage DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     struct Size {
         int width = 0;
         int height = 0;
     };
     /// The size a picture's bytes declare, read from the header without
-    /// decoding; none when they are not a picture of a known format.
+    /// decoding; none when they are not a PNG.
     static std::optional<Size> ProbeSize(std::span<const std::uint8_t> bytes);
     /// The same, read from a file.
     static PixelImage LoadPng(const std::string& path);

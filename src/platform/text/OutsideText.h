@@ -28,6 +28,8 @@ std::string CutUtf8(std::string_view text, size_t maxBytes);
 std::string EscapeInvalidUtf8(std::string_view text);
 /// True when the text is valid UTF-8.
 bool IsValidUtf8(std::string_view text);
+/// Each invalid UTF-8 byte replaced by U+FFFD (valid text is kept as it is).
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 /// "<n> bytes: \"prefix...\"": the length and at most `prefixBytes` bytes, with
 /// control and non-ASCII bytes escaped, for one log line about a bad reply.

@@ -49,9 +49,11 @@ TEST(AnalyticsUploadJson, TheIndentedFormIsTheSameDocument) {
     EXPECT_EQ(ordered_json::parse(pretty), ordered_json::parse(doc));
     EXPECT_NE(doc.find("\"clickChangeMap\":0.7,"), std::string::npos);
 
-    // A name typed in the panel that is not UTF-8: logged as the compact text.
+    // A name typed in the panel that is not UTF-8 is written as U+FFFD, so
+    // the document stays one a JSON reader takes.
     AnalyticsAutoDB odd = Record();
     odd.playerName = "\xff\xfe";
     const std::string raw = AnalyticsUploadJson::Write(game, odd);
-    EXPECT_EQ(AnalyticsUploadJson::Indented(raw), raw);
+    EXPECT_NE(raw.find("\"playerName\":\"\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos);
+    EXPECT_EQ(ordered_json::parse(AnalyticsUploadJson::Indented(raw)), ordered_json::parse(raw));
 }

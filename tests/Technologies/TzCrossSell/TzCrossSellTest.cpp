@@ -221,7 +221,7 @@ TEST_F(CrossSell, PicturesOverTheCapsAreNotDecoded) {
                                        std::vector<std::uint8_t>(TzCrossSellCache::MaxPictureBytes + 1, 0)));
     std::string error;
     EXPECT_FALSE(TzCrossSellCache::LoadPicture("tall.png", error));
-    EXPECT_NE(error.find("larger than 4096"), std::string::npos) << error;
+    EXPECT_NE(error.find("larger than " + std::to_string(TzCrossSellCache::MaxPictureSide)), std::string::npos) << error;
     EXPECT_FALSE(TzCrossSellCache::LoadPicture("big.png", error));
     EXPECT_NE(error.find("bytes, more than"), std::string::npos) << error;
 }
@@ -363,4 +363,128 @@ TEST(CrossSellRecord, TheLayoutVersionIsStoredInJsonButNotInXml) {
     ASSERT_NE(xml.Child("appData"), nullptr);
     EXPECT_EQ(xml.Child("appData")->children.at(0).Child("status")->text, "ReadyToServe");
     EXPECT_EQ(ModelFromXmlText<TzCrossSellDb>(xml.Write(false)).appData.at(0).status, CsAppStatus::ReadyToServe);
+}
+
+TEST(CrossSellRecord, TextThatIsNoUtf8IsWrittenAndReadAsReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"one stray byte", "app\xff", "app" + fffd},
+        {"a sequence cut short", "a\xE2\x82", "a" + fffd + fffd},
+        {"an overlong slash", "\xC0\xAF", fffd + fffd},
+        {"a surrogate half", "x\xED\xA0\x80", "x" + fffd + fffd + fffd},
+        {"whole characters stay", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    };
+    for (const Row& r : rows) {
+        TzCrossSellDb db;
+        db.appData = {Ready(r.text, "A.png")};
+        db.clickedYesStrings = r.text;
+        TzCrossSellDb back;
+        ASSERT_NO_THROW(back = ModelFromJsonText<TzCrossSellDb>(ModelToJsonText(db))) << r.name;
+        EXPECT_EQ(back.appData.at(0).sku, r.expected) << r.name;
+        EXPECT_EQ(back.clickedYesStrings, r.expected) << r.name;
+        EXPECT_NO_THROW((void)ModelToJson(db).dump()) << r.name;
+        // A download is cleaned as it is read.
+        const auto config = ModelFromXmlText<TzCrossSellConfig>(
+            "<TzCrossSellConfig><appConfigs><csAppConfig><sku>" + r.text +
+            "</sku></csAppConfig></appConfigs></TzCrossSellConfig>");
+        EXPECT_EQ(config.appConfigs.at(0).sku, r.expected) << r.name;
+    }
+}
+
+TEST_F(CrossSell, ABadByteInADownloadedSkuLeavesTheRecordReadableAtTheNextStart) {
+    WriteConfig(ConfigXml({{"A\xff", 2}}, {"*: A\xff"}));
+    StoreReady({});
+    TzCrossSell* cs = Start();
+    Frames(3);
+    ASSERT_EQ(cs->db->appData.size(), 1u);
+    TzCrossSellDb stored;
+    ASSERT_NO_THROW(stored = ModelFromJsonText<TzCrossSellDb>(OnDisk("TzCrossSellDb")));
+    EXPECT_EQ(stored.appData.at(0).sku, "A\xEF\xBF\xBD");
+
+    eng::LogCapture log;
+    TearDown();
+    TechFixture::SetUp();
+    cs = Start();
+    EXPECT_FALSE(log.Contains("Failed to deserialize")) << "the next start reads the record";
+    EXPECT_EQ(cs->db->appData.size(), 1u);
+}
+
+TEST_F(CrossSell, AConfigurationGivesAtMostTheCappedAppsAndTheRecordKeepsOnlyListedOnes) {
+    std::vector<App> apps;
+    std::string priority = "*: ";
+    for (size_t i = 0; i < TzCrossSellConfig::MaxApps + 30; ++i) {
+        apps.push_back({"app" + std::to_string(i), 2});
+        priority += (i ? ", app" : "app") + std::to_string(i);
+    }
+    WriteConfig(ConfigXml(apps, {priority}));
+    // Left over from earlier configurations: an app no longer listed, with
+    // its picture, and a picture no entry names.
+    CsAppData gone = Ready("gone", "gone.png");
+    CsAppData kept = Ready("app1", "app1.png");
+    kept.impressionCount = 7;
+    StoreReady({gone, kept});
+    WritePicture("orphan.png");
+
+    TzCrossSell* cs = Start();
+    ASSERT_TRUE(cs->crossableCsApps);
+    EXPECT_EQ(cs->crossableCsApps->size(), TzCrossSellConfig::MaxApps);
+    EXPECT_EQ(cs->config->appConfigs.size(), TzCrossSellConfig::MaxApps);
+    EXPECT_EQ(cs->db->appData.size(), TzCrossSellConfig::MaxApps);
+    EXPECT_THROW(Data(cs, "gone"), std::runtime_error);
+    EXPECT_EQ(Data(cs, "app1").impressionCount, 7) << "a listed app keeps its counters";
+    EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "gone.png"));
+    EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "orphan.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "CrossSell" / "app1.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "CrossSell" / "TzCrossSellConfig.xml"));
+    ASSERT_TRUE(cs->ShowFullAd());
+    EXPECT_EQ(cs->selectedCsApp->appData().sku, "app1");
+}
+
+TEST_F(CrossSell, AStoredPictureThatFailsItsCheckIsDeletedAndItsAppPreparesAgain) {
+    TwoReadyApps();
+    // A file a release before the check may have kept.
+    std::ofstream(m_dir / "CrossSell" / "A.png", std::ios::binary) << "P6\n1024 1024\n65535\n";
+    TzCrossSell* cs = Start();
+    ASSERT_TRUE(cs->ShowFullAd());
+    EXPECT_EQ(cs->selectedCsApp->appData().sku, "B");
+    EXPECT_EQ(Data(cs, "A").status, CsAppStatus::PreparingAd);
+    EXPECT_EQ(Data(cs, "A").fullAdHash, "");
+    EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "A.png"));
+}
+
+TEST(CrossSellCache, EachAppGetsItsOwnPictureFileName) {
+    struct Row {
+        const char* name;
+        std::string sku;
+        std::string url;
+        std::string expected;
+    };
+    const std::string longName(300, 'n');
+    const Row rows[] = {
+        {"a plain sku", "drevik", "http://h/p/ad.png", "drevik_ad.png"},
+        {"letter case of the sku does not matter", "Drevik", "http://h/q/ad.png", "drevik_ad.png"},
+        {"a sku with a separator is digested", "a/b", "http://h/ad.png", ""},
+        {"a query stays part of the name", "x", "http://h/ad.png?v=2", "x_ad.png?v=2"},
+        {"no name", "x", "http://h/", ""},
+    };
+    for (const Row& r : rows) {
+        const std::string got = TzCrossSellCache::PictureFileName(r.sku, r.url);
+        if (r.url.ends_with("/")) {
+            EXPECT_FALSE(TzCrossSellCache::IsBareName(got)) << r.name;
+        } else if (r.expected.empty()) {
+            EXPECT_TRUE(TzCrossSellCache::IsBareName(got)) << r.name << ": " << got;
+            EXPECT_TRUE(got.starts_with("~")) << r.name << ": " << got;
+        } else {
+            EXPECT_EQ(got, r.expected) << r.name;
+        }
+    }
+    EXPECT_NE(TzCrossSellCache::PictureFileName("a/b", "http://h/ad.png"),
+              TzCrossSellCache::PictureFileName("a_b", "http://h/ad.png"));
+    EXPECT_LE(TzCrossSellCache::PictureFileName("x", "http://h/" + longName).size(),
+              TzCrossSellCache::MaxAddressNameBytes + 2);
 }

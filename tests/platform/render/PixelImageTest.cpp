@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/RenderTestSupport.h"
+#include "support/HostilePictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -83,6 +84,26 @@ TEST(PixelImage, EmptyImageIsNotEncoded) {
     EXPECT_TRUE(PixelImage().EncodePng().empty());
     EXPECT_FALSE(PixelImage().SavePng(::testing::TempDir() + "empty.png"));
     EXPECT_TRUE(log.Contains("empty image"));
+}
+
+TEST(PixelImage, OnlyWholePngFilesAreDecoded) {
+    for (const testsupport::HostilePicture& h : testsupport::HostilePictures()) {
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(h.bytes.data()), h.bytes.size());
+        std::string error;
+        const PixelImage image = PixelImage::DecodePng(bytes, &error);
+        if (std::string_view(h.name).find("4097") != std::string_view::npos) {
+            EXPECT_EQ(image.Width(), 4097) << "a whole PNG of any size is read; the callers hold the caps";
+            continue;
+        }
+        EXPECT_TRUE(image.Empty()) << h.name;
+        EXPECT_FALSE(error.empty()) << h.name;
+        if (!PixelImage::IsPng(bytes)) {
+            EXPECT_FALSE(PixelImage::ProbeSize(bytes)) << h.name;
+        }
+    }
+    LogCapture log;
+    EXPECT_TRUE(PixelImage::DecodePng(std::span<const std::uint8_t>()).Empty());
+    EXPECT_TRUE(log.Contains("no picture to decode")) << "without a place for the reason it is logged";
 }
 
 } // namespace

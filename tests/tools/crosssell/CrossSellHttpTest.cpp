@@ -2,11 +2,13 @@
 // loopback: the configuration and the pictures, what a second pass sends,
 // a changed tag, a missing picture and addresses that are refused.
 #include "Technologies/TzCrossSell/TzCrossSell.h"
+#include "Technologies/TzCrossSell/TzCrossSellCache.h"
 #include "devserver/DevCrossSell.h"
 #include "devserver/DevServer.h"
 #include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
 #include "support/DevServerFixture.h"
+#include "support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,20 @@ protected:
         ADD_FAILURE() << "no data for " << sku;
         return CsAppStatus::PreparingAd;
     }
+    // A record in which drevik is ready under its served tag "d1", with this picture file.
+    void StoreDrevikReady(const std::string& file, const std::string& bytes) {
+        TzCrossSellDb db;
+        db.dbCrossSellDsVersion = 3;
+        CsAppData ready;
+        ready.sku = "drevik";
+        ready.status = CsAppStatus::ReadyToServe;
+        ready.fullAdHash = "d1";
+        ready.fullAdFilename = file;
+        db.appData = {ready};
+        m_prefs->SetString("TzCrossSellDb", ModelToJsonText(db));
+        fs::create_directories(m_dir / "CrossSell");
+        std::ofstream(m_dir / "CrossSell" / file, std::ios::binary) << bytes;
+    }
     void AgeConfig(std::chrono::hours age) {
         fs::path p = m_dir / "CrossSell" / "TzCrossSellConfig.xml";
         fs::last_write_time(p, fs::file_time_type::clock::now() - age);
@@ -82,8 +98,11 @@ TEST_F(CrossSellHttp, AFreshInstallDownloadsTheConfigurationAndBothPicturesAsSer
     EXPECT_EQ(server.Requests("/crosssell/drevik_portrait.png").size(), 1u);
     EXPECT_EQ(server.Requests("/crosssell/orbelle_portrait.png").size(), 1u);
 
-    for (const char* name : {"drevik_portrait.png", "orbelle_portrait.png"})
-        EXPECT_EQ(OnDiskFile(m_dir / "CrossSell" / name), devserver::CrossSellPicturePng(name)) << name;
+    for (const char* sku : {"drevik", "orbelle"}) {
+        const std::string name = std::string(sku) + "_portrait.png";
+        EXPECT_EQ(OnDiskFile(m_dir / "CrossSell" / (std::string(sku) + "_" + name)), devserver::CrossSellPicturePng(name))
+            << name << " under its app's own name";
+    }
     EXPECT_NE(OnDiskFile(m_dir / "CrossSell" / "TzCrossSellConfig.xml").find("<configSource>dev</configSource>"),
               std::string::npos);
     EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::ReadyToServe);
@@ -121,7 +140,7 @@ TEST_F(CrossSellHttp, AMissingPictureLeavesItsAppPreparingWhileTheNextDownloads)
     TzCrossSell* cs = StartAndSettle();
     EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::PreparingAd);
     EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::ReadyToServe);
-    EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "drevik_portrait.png"));
+    EXPECT_FALSE(fs::exists(m_dir / "CrossSell" / "drevik_drevik_portrait.png"));
     ASSERT_TRUE(cs->ShowFullAd());
     EXPECT_EQ(cs->selectedCsApp->appData().sku, "orbelle");
 
@@ -196,4 +215,111 @@ TEST_F(CrossSellHttp, ALandscapeProductReadsOnlyTheLandscapePictures) {
     EXPECT_EQ(PictureAsks(), 0u) << "the served apps have portrait pictures only";
     EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::PreparingAd);
     EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::PreparingAd);
+}
+
+TEST_F(CrossSellHttp, AConfigurationMergedWhileAPictureIsAwaitedLeavesTheRecordWhole) {
+    // The first picture of the start's pass comes late; meanwhile the debug
+    // panel's download merges a configuration with many more apps, so the
+    // record's list of entries grows under the waiting pass.
+    server.Script(devserver::CrossSellPicturePath("drevik_portrait.png"),
+                  {.body = devserver::CrossSellPicturePng("drevik_portrait.png"), .delayMs = 600,
+                   .contentType = "image/png"});
+    StartHost();
+    TzCrossSell* cs = TechMgr::CrossSell();
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.Requests(devserver::CrossSellPicturePath("drevik_portrait.png")).empty() &&
+           std::chrono::steady_clock::now() < give_up) {
+        eng::Web::Poll();
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(cs->AppResumeCoroutineLock) << "the start's pass waits for its first picture";
+    {
+        std::lock_guard lock(server.Store().mutex);
+        auto& apps = server.Store().crossSellApps;
+        for (int i = 0; i < 40; ++i)
+            apps.push_back({"extra" + std::to_string(i), "Extra", "com.vardune.extra", "extra", "missing.png", "e1", 2});
+        server.Store().crossSellMissing.insert("missing.png");
+    }
+    cs->_DownloadLiveConfig();
+    Settle(cs);
+    while (eng::Web::Pending() && std::chrono::steady_clock::now() < give_up + std::chrono::seconds(5)) {
+        eng::Web::Poll();
+        Frames(1);
+    }
+    Frames(3);
+    ASSERT_EQ(cs->db->appData.size(), 42u);
+    EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::ReadyToServe);
+    EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::ReadyToServe);
+    EXPECT_EQ(StatusOf(cs, "extra0"), CsAppStatus::PreparingAd);
+    for (const CsAppData& d : cs->db->appData)
+        if (d.sku.starts_with("extra")) {
+            EXPECT_EQ(d.fullAdHash, "") << d.sku;
+        }
+    ASSERT_TRUE(cs->ShowFullAd());
+    EXPECT_EQ(cs->selectedCsApp->appData().sku, "drevik");
+}
+
+TEST_F(CrossSellHttp, APictureThatIsNoPngWithinTheCapsIsNeitherKeptNorShown) {
+    for (const testsupport::HostilePicture& h : testsupport::HostilePictures()) {
+        TearDown();
+        SetUp();
+        fs::remove_all(m_dir / "CrossSell");
+        server.Reset();
+        // drevik was ready with an earlier picture; its new tag brings the hostile one.
+        {
+            std::lock_guard lock(server.Store().mutex);
+            server.Store().crossSellApps[0].tag = "d2";
+        }
+        server.Script(devserver::CrossSellPicturePath("drevik_portrait.png"),
+                      {.body = h.bytes, .contentType = "image/png", .sticky = true});
+        StoreDrevikReady("drevik_old.png", devserver::CrossSellPicturePng("drevik_portrait.png"));
+
+        TzCrossSell* cs = StartAndSettle();
+        EXPECT_EQ(server.Requests(devserver::CrossSellPicturePath("drevik_portrait.png")).size(), 1u) << h.name;
+        EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::PreparingAd) << h.name;
+        EXPECT_EQ(cs->db->appData[0].fullAdFilename, "") << h.name;
+        EXPECT_EQ(cs->db->appData[0].fullAdHash, "") << h.name << ": the next pass asks again";
+        EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::ReadyToServe) << h.name;
+        for (const auto& e : fs::directory_iterator(m_dir / "CrossSell")) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "TzCrossSellConfig.xml" || name.find("orbelle") != std::string::npos)
+                << h.name << ": " << name << " is kept";
+        }
+        ASSERT_TRUE(cs->ShowFullAd()) << h.name;
+        EXPECT_EQ(cs->selectedCsApp->appData().sku, "orbelle") << h.name;
+    }
+}
+
+TEST_F(CrossSellHttp, AppsWhosePictureAddressesEndAlikeKeepTheirOwnFiles) {
+    {
+        std::lock_guard lock(server.Store().mutex);
+        auto& apps = server.Store().crossSellApps;
+        apps[0].pictureUrl = server.BaseUrl() + "/a" + devserver::CrossSellPicturePath("drevik_portrait.png");
+        apps[1].pictureUrl = server.BaseUrl() + "/b" + devserver::CrossSellPicturePath("drevik_portrait.png");
+    }
+    const std::string drevik = devserver::CrossSellPicturePng("drevik_portrait.png");
+    const std::string orbelle = devserver::CrossSellPicturePng("orbelle_portrait.png");
+    server.Script("/a/crosssell/drevik_portrait.png", {.body = drevik, .contentType = "image/png", .sticky = true});
+    server.Script("/b/crosssell/drevik_portrait.png", {.body = orbelle, .contentType = "image/png", .sticky = true});
+    TzCrossSell* cs = StartAndSettle();
+    const CsAppData& a = cs->db->appData.at(0);
+    const CsAppData& b = cs->db->appData.at(1);
+    ASSERT_EQ(a.status, CsAppStatus::ReadyToServe);
+    ASSERT_EQ(b.status, CsAppStatus::ReadyToServe);
+    EXPECT_NE(a.fullAdFilename, b.fullAdFilename);
+    EXPECT_EQ(OnDiskFile(m_dir / "CrossSell" / a.fullAdFilename), drevik);
+    EXPECT_EQ(OnDiskFile(m_dir / "CrossSell" / b.fullAdFilename), orbelle);
+}
+
+TEST_F(CrossSellHttp, APictureThatWouldOverfillTheFolderIsNotWritten) {
+    // drevik's cached picture takes all but 1 KiB of the folder's room.
+    StoreDrevikReady("drevik_big.png", std::string(TzCrossSellCache::MaxFolderBytes - 1024, 'x'));
+
+    TzCrossSell* cs = StartAndSettle();
+    EXPECT_EQ(server.Requests(devserver::CrossSellPicturePath("orbelle_portrait.png")).size(), 1u);
+    EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::PreparingAd);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir / "CrossSell")) ++files;
+    EXPECT_EQ(files, 2u) << "the configuration and drevik's picture";
 }

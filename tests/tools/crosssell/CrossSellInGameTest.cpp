@@ -42,13 +42,13 @@ protected:
         // The first start downloads the remote configuration and the promotion.
         GameHarness first(dir.Path());
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(fs::exists(dir / "CrossSell" / "orbelle_portrait.png") && fs::exists(dir / "TzRemote" / "RemoteConfig.xml")) &&
+        while (!(fs::exists(dir / "CrossSell" / "orbelle_orbelle_portrait.png") && fs::exists(dir / "TzRemote" / "RemoteConfig.xml")) &&
                std::chrono::steady_clock::now() < give_up) {
             first.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         first.Frames(5);
-        ASSERT_TRUE(fs::exists(dir / "CrossSell" / "drevik_portrait.png"));
+        ASSERT_TRUE(fs::exists(dir / "CrossSell" / "drevik_drevik_portrait.png"));
     }
     void TearDown() override {
         eng::NativeHelper::SetUrlOpener(nullptr);
