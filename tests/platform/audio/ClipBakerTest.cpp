@@ -13,13 +13,15 @@ using namespace std::chrono_literals;
 
 // A baker whose worker is held inside a first job until Release().
 struct HeldBaker {
-    ClipBaker baker;
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
     std::mutex mutex;
     std::vector<std::string> order;
     std::promise<void> taken;
     std::shared_future<AudioClip::Pcm> first;
+    // Last, so it goes first: its worker may still be running a job that
+    // writes into the members above while it is joined.
+    ClipBaker baker;
 
     HeldBaker() {
         first = baker.Bake("held", [this, job = Job("held", opened)] {
