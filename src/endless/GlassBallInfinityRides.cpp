@@ -182,6 +182,7 @@ Routine GlassBallInfinity::SpringAni(Handle<GameObject> TargetSpring) {
 
     // 6. Fly, once the landing floor stands.
     co_await LandingFloorBuilt(Tuner::flyFloor);
+    if (DarkAreaBar::instance) DarkAreaBar::instance->rideDetect(BuildPointY);
     PlayAudio::Sfx(&Audios::Balloon);
     GameObject* world = self->Parent();
     Handle<GameObject> worldH(world);
@@ -287,6 +288,7 @@ Routine GlassBallInfinity::RocketAni(Handle<GameObject> TargetRocket) {
         ReleaseFromRide(World.Get());
         co_return;
     }
+    if (DarkAreaBar::instance) DarkAreaBar::instance->rideDetect(BuildPointY);
     rocket->StartRoutine("RocketAni", rocket->RocketAni());
     // The rocket leaves the world with the ball: the clean-up of its floor,
     // which the world move takes below the screen, must not take it along.
