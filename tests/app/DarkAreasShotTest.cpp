@@ -177,3 +177,33 @@ TEST(DarkAreasShot, LevelSeventyFiveToItsCocktailSeesNoBlackScreen) {
     EXPECT_GE(poured, 0) << "the bot won level 75";
     std::printf("level 75 poured at %d s\n", poured);
 }
+
+// After a won ordinary level the ice cube rests in the top glass's bowl, not
+// down at its foot behind the stem. The bot wins levels 1 and 2.
+TEST(DarkAreasShot, WonLevelsCubeRestsInTheTopGlassBowl) {
+    GameHarness game{{}, {"--autoplay"}};
+    int won = 0;
+    for (int f = 0; f < 60 * 120 && won < 2; ++f) {
+        game.Frames(1);
+        GlassBall* ball = GlassBall::instance;
+        if (!InTopGlass(ball, "FloorEnd")) continue;
+        ++won;
+        SCOPED_TRACE("win " + std::to_string(won));
+        game.Seconds(0.5f);
+        ASSERT_TRUE(InTopGlass(ball, "FloorEnd")) << "the cube stays in the top glass";
+        const auto p = Shot(game, "won_level_" + std::to_string(won) + "_cube_in_bowl.png");
+        auto cube = Drawn(game.world(), ball->GlassBallImage.Get());
+        auto glass = Drawn(game.world(), GlassOf(ball->TheCup));
+        ASSERT_TRUE(cube && glass);
+        // The goblet's bowl: rows 8..168 and columns 10..230 of its 240x300 art.
+        const Box bowl{glass->x0 + glass->Width() * 10 / 240, glass->y0 + glass->Height() * 8 / 300,
+                       glass->x0 + glass->Width() * 230 / 240, glass->y0 + glass->Height() * 168 / 300};
+        EXPECT_TRUE(eng::test::Inside(*cube, bowl))
+            << "cube " << cube->x0 << "," << cube->y0 << " - " << cube->x1 << "," << cube->y1 << "; bowl " << bowl.x0
+            << "," << bowl.y0 << " - " << bowl.x1 << "," << bowl.y1;
+        EXPECT_GE(LightIn(p, *cube).peak, kLitCube) << "the cube shows through the glass";
+        // On to the next level, a new ball, before looking again.
+        for (int g = 0; g < 60 * 30 && GlassBall::instance == ball; ++g) game.Frames(1);
+    }
+    EXPECT_EQ(won, 2) << "the bot won levels 1 and 2";
+}
