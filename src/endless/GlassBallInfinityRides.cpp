@@ -63,7 +63,10 @@ void GlassBallInfinity::RideTrigger(GameObject* gift, bool rocket) {
     if (pc) PlayLook::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
     auto* fd = cup->Parent() ? cup->Parent()->GetComponent<FloorData>() : nullptr;
     if (fd) gamePoint = fd->FloorPoint;
-    if (GameScene* view = GameScene::instance) PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+    if (GameScene* view = GameScene::instance) {
+        PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+        if (overHigh && !view->IsRoutineRunning("ShowNewHigh")) view->RefreshBestLine();
+    }
     if (DarkAreaBar::instance) DarkAreaBar::instance->darkDetect();
     ComboStep(false);
     if (pc && !pc->ifDark && LightImage) {
