@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -63,6 +62,30 @@ std::optional<Box> Drawn(eng::World& w, const eng::GameObject* o) {
     return std::nullopt;
 }
 
+/// The box of `o` as drawn, unless art other than the dark overlay (or
+/// `clear`, a see-through glass) is drawn over it, such as a curtain or a
+/// screen sliding in: such a cover is meant to hide it.
+std::optional<Box> DrawnUncovered(eng::World& w, const eng::GameObject* o, const eng::GameObject* clear = nullptr) {
+    if (!o) return std::nullopt;
+    eng::DrawList list;
+    list.Build(w);
+    const eng::GameObject* overlay = DarkAreaBar::instance ? DarkAreaBar::instance->DarkArea.Get() : nullptr;
+    const auto& items = list.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].object != o) continue;
+        const Box box = eng::test::BoxOf(items[i]);
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const eng::GameObject* top = items[j].object;
+            if (top && !eng::test::Under(top, overlay) && !eng::test::Under(top, o) && top != clear &&
+                items[j].color.a > 0.5f &&
+                eng::test::Overlap(box, eng::test::BoxOf(items[j])))
+                return std::nullopt;
+        }
+        return box;
+    }
+    return std::nullopt;
+}
+
 eng::PixelImage Shot(GameHarness& game, const std::string& name) {
     auto png = game.DataDir() / name;
     EXPECT_TRUE(game.app().Screenshot(png.string()));
@@ -87,13 +110,13 @@ void ExpectLit(GameHarness& game, const eng::PixelImage& p, eng::GameObject* cub
                const std::string& what) {
     const Light band = LightIn(p, PlayBand(p));
     EXPECT_GE(band.mean, kNearBlack) << what << ": the play area is near-black";
-    if (auto box = Drawn(game.world(), cube); box && box->Width() > 4) {
+    if (auto box = DrawnUncovered(game.world(), cube, glass); box && box->Width() > 4) {
         const Light l = LightIn(p, *box);
         if (l.seen) {
             EXPECT_GE(l.peak, kLitCube) << what << ": the ice cube is in the dark";
         }
     }
-    if (auto box = Drawn(game.world(), glass); box && box->Width() > 4) {
+    if (auto box = DrawnUncovered(game.world(), glass); box && box->Width() > 4) {
         const Light l = LightIn(p, *box);
         if (l.seen) {
             EXPECT_GE(l.peak, kLitGlass) << what << ": the ball's glass is in the dark";
@@ -155,27 +178,36 @@ bool InTopGlass(const GlassBall* ball, const char* floorPrefix) {
 }
 } // namespace
 
-// Level 75 is no dark level but climbs higher than any overlay parked in the
-// template could stand: up its top floors and through the pour the play
-// area stays lit.
-TEST(DarkAreasShot, LevelSeventyFiveToItsCocktailSeesNoBlackScreen) {
-    eng::test::TempDir dir;
-    eng::test::PlaceSavedGame(dir.Path(), eng::test::PlayedUpTo(74));
-    GameHarness game{dir.Path(), {"--autoplay", "--size", "270x585"}};
-    ASSERT_EQ(Tuner::LevelList.size(), 90u);
-    EXPECT_FALSE(Tuner::LevelList[74].ifDark) << "level 75 has no dark floors";
-    int poured = -1;
-    for (int s = 1; s <= 420 && (poured < 0 || s <= poured + 4); ++s) {
-        game.Seconds(1);
-        GlassBall* ball = GlassBall::instance;
-        if (!ball || !GameScene::isInLevelMode) continue;
-        if (poured < 0 && InTopGlass(ball, "FloorCocktail")) poured = s;
-        const auto p = Shot(game, "level75_" + std::to_string(s) + ".png");
-        ExpectLit(game, p, ball->GlassBallImage.Get(), ball->inCup ? GlassOf(ball->TheCup) : nullptr,
-                  "second " + std::to_string(s));
+// Tall levels, up their top floors and through the pour: 75, the tallest
+// and no dark level, climbs higher than an overlay parked in the template
+// could stand; 50 is the tallest dark one, whose overlay darkens its top
+// until the cube lands at its dark start and the cube's light takes over.
+// (A revive offer's veil is no play area.)
+TEST(DarkAreasShot, TallLevelsToTheirCocktailSeeNoBlackScreen) {
+    const struct {
+        int level; // 1-based, as the player sees it
+        bool dark;
+    } cases[] = {{75, false}, {50, true}};
+    for (const auto& c : cases) {
+        const std::string name = "level" + std::to_string(c.level);
+        SCOPED_TRACE(name);
+        eng::test::TempDir dir;
+        eng::test::PlaceSavedGame(dir.Path(), eng::test::PlayedUpTo(c.level - 1));
+        GameHarness game{dir.Path(), {"--autoplay", "--size", "270x585"}};
+        ASSERT_EQ(Tuner::LevelList.size(), 90u);
+        EXPECT_EQ(Tuner::LevelList[static_cast<size_t>(c.level - 1)].ifDark, c.dark);
+        int poured = -1;
+        for (int s = 1; s <= 420 && (poured < 0 || s <= poured + 4); ++s) {
+            game.Seconds(1);
+            GlassBall* ball = GlassBall::instance;
+            if (!ball || !GameScene::isInLevelMode || GameScene::instance->SceneStatus != GameScene::StayInScene::Game) continue;
+            if (poured < 0 && InTopGlass(ball, "FloorCocktail")) poured = s;
+            const auto p = Shot(game, name + "_" + std::to_string(s) + ".png");
+            ExpectLit(game, p, ball->GlassBallImage.Get(), ball->inCup ? GlassOf(ball->TheCup) : nullptr,
+                      "second " + std::to_string(s));
+        }
+        EXPECT_GE(poured, 0) << "the bot won the level";
     }
-    EXPECT_GE(poured, 0) << "the bot won level 75";
-    std::printf("level 75 poured at %d s\n", poured);
 }
 
 // After a won ordinary level the ice cube rests in the top glass's bowl, not
