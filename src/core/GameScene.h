@@ -137,6 +137,9 @@ public:
     void saveEndlessData(bool ifNewHigh, int combo, int rocket, int balloon);
     void UnlockLevel();
     eng::Routine ShowNewHigh();
+    /// The endless line under the hearts after the new-best flash: the stored
+    /// best, or the run's score while the run is above it.
+    void RefreshBestLine();
 
 private:
     void Dispatch();

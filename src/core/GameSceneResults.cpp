@@ -21,6 +21,8 @@
 #include "play/GlassBall.h"
 #include "play/PlayerCup.h"
 
+#include <algorithm>
+
 namespace {
 void AskUpload() {
     if (TzAnalytics* a = TechMgr::Analytics()) a->PostDataToServerIfOk();
@@ -185,6 +187,14 @@ void GameScene::UnlockLevel() {
     }
 }
 
+void GameScene::RefreshBestLine() {
+    // The stored best changes only when the run ends, so while the run is
+    // above it the run's own score is the best there is.
+    GameDb* db = SavedGame();
+    const int stored = db ? db->endlessHighestScore : 0;
+    SetText(NewHighText, "Best: " + std::to_string(std::max(stored, GlassBallInfinity::gamePoint)));
+}
+
 eng::Routine GameScene::ShowNewHigh() {
     GameScene* view = instance;
     if (!view) co_return;
@@ -209,8 +219,7 @@ eng::Routine GameScene::ShowNewHigh() {
         eng::Tween::Scale(text, eng::Vec3{0, 1, 1}, {.duration = 0.1f, .ease = eng::Ease::InOutSine});
     co_await eng::WaitSeconds(0.1f);
 
-    GameDb* db = SavedGame();
-    SetText(view->NewHighText, "Best: " + std::to_string(db ? db->endlessHighestScore : 0));
+    view->RefreshBestLine();
     if ((text = view->NewHighText.Get()))
         eng::Tween::Scale(text, eng::Vec3{1, 1, 1}, {.duration = 0.8f, .ease = eng::Ease::OutElastic});
 }

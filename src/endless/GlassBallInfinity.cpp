@@ -365,6 +365,8 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         if (gamePoint > PlayGameDb().endlessHighestScore && !overHigh) {
             overHigh = true;
             if (view) view->StartRoutine("ShowNewHigh", view->ShowNewHigh());
+        } else if (overHigh && view && !view->IsRoutineRunning("ShowNewHigh")) {
+            view->RefreshBestLine();
         }
         if (fd) nowCupType = fd->cupType;
         ComboStep(true);

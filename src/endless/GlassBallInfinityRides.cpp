@@ -63,7 +63,10 @@ void GlassBallInfinity::RideTrigger(GameObject* gift, bool rocket) {
     if (pc) PlayLook::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
     auto* fd = cup->Parent() ? cup->Parent()->GetComponent<FloorData>() : nullptr;
     if (fd) gamePoint = fd->FloorPoint;
-    if (GameScene* view = GameScene::instance) PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+    if (GameScene* view = GameScene::instance) {
+        PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+        if (overHigh && !view->IsRoutineRunning("ShowNewHigh")) view->RefreshBestLine();
+    }
     if (DarkAreaBar::instance) DarkAreaBar::instance->darkDetect();
     ComboStep(false);
     if (pc && !pc->ifDark && LightImage) {
@@ -182,6 +185,7 @@ Routine GlassBallInfinity::SpringAni(Handle<GameObject> TargetSpring) {
 
     // 6. Fly, once the landing floor stands.
     co_await LandingFloorBuilt(Tuner::flyFloor);
+    if (DarkAreaBar::instance) DarkAreaBar::instance->rideDetect(BuildPointY);
     PlayAudio::Sfx(&Audios::Balloon);
     GameObject* world = self->Parent();
     Handle<GameObject> worldH(world);
@@ -287,6 +291,7 @@ Routine GlassBallInfinity::RocketAni(Handle<GameObject> TargetRocket) {
         ReleaseFromRide(World.Get());
         co_return;
     }
+    if (DarkAreaBar::instance) DarkAreaBar::instance->rideDetect(BuildPointY);
     rocket->StartRoutine("RocketAni", rocket->RocketAni());
     // The rocket leaves the world with the ball: the clean-up of its floor,
     // which the world move takes below the screen, must not take it along.

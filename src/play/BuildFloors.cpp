@@ -304,6 +304,10 @@ void BuildFloors::LayBody(int i) {
         if (GameScene::instance && GameScene::instance->FadeImage) GameScene::instance->FadeImage->SetActive(false);
         cup->levelDarkStartHere = true;
         if (DarkArea) DarkArea->transform.SetPosition(transform().position());
+        // The overlay is off in the template: a level without a dark start
+        // must not find it parked somewhere up its tower.
+        for (auto& img : DarkAreaImage)
+            if (img) img->SetActive(true);
         DarkAreaBar::darkAreaExist = true;
         DarkAreaBar::fading = false;
         for (size_t k = 0; k < DarkAreaImage.size() && k < 3; ++k)

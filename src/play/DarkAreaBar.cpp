@@ -44,8 +44,20 @@ void DarkAreaBar::darkDetect() {
         fading = true;
         StartRoutine(intoTheDarkEndless(ball->gameObject()));
     }
-    if (!cup->ifDark && transform().position().y < ball->transform().position().y && darkAreaExist)
-        StartRoutine(overTheDark());
+    if (!cup->ifDark && MarkerY() < ball->transform().position().y && darkAreaExist) StartRoutine(overTheDark());
+}
+
+float DarkAreaBar::MarkerY() {
+    // The marker sits on the template's root; the area it moves is DarkArea.
+    GameObject* area = DarkArea.Get();
+    return (area ? area->transform : transform()).position().y;
+}
+
+void DarkAreaBar::rideDetect(float landingY) {
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (GameScene::isInLevelMode || !ball || fading || !darkAreaExist || landingY < MarkerY()) return;
+    fading = true;
+    StartRoutine(intoTheDarkEndless(ball->gameObject()));
 }
 
 void DarkAreaBar::FadeOverlay(bool hideAfter) {

@@ -34,11 +34,18 @@ public:
     /// After each landing in a new cup, once the ball's TheCup is the new cup.
     void darkDetect();
 
+    /// An endless ride that will set the ball down at world height `landingY`,
+    /// called as it starts to fly: a landing up inside the placed overlay
+    /// hands over to the ball's light now, so the ride is not flown in the dark.
+    void rideDetect(float landingY);
+
     eng::Routine intoTheDarkLevel(eng::GameObject* ball);
     eng::Routine intoTheDarkEndless(eng::GameObject* ball);
     eng::Routine overTheDark();
 
 private:
+    /// World height of the dark area: its root when set, else this object.
+    float MarkerY();
     /// Fades the three overlay images to 0; `hideAfter` deactivates them when [0] is done.
     void FadeOverlay(bool hideAfter);
 };

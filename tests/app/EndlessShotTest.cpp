@@ -3,7 +3,9 @@
 // a life under way. Kept in TAMBLO_KEEP_SHOTS when it is set.
 #include "core/GameScene.h"
 #include "play/PlayerCup.h"
+#include "endless/CreateLevelInfinity.h"
 #include "endless/GlassBallInfinity.h"
+#include "platform/ui/Text.h"
 #include "platform/render/PixelImage.h"
 #include "support/EndlessEntry.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 using eng::test::GameHarness;
@@ -80,4 +83,38 @@ TEST(EndlessShot, BossArea) {
     ASSERT_NE(pc, nullptr);
     EXPECT_TRUE(pc->fallable);
     EXPECT_NEAR(pc->Floor->transform.localScale.x, 0.7f, 1e-4);
+}
+
+namespace {
+std::string TextOf(const eng::Handle<eng::GameObject>& h) {
+    const auto* t = h ? h->GetComponent<eng::Text>() : nullptr;
+    return t ? t->text : std::string("(none)");
+}
+} // namespace
+
+// The line under the hearts after the "New Best" flash: while the run is
+// above the best stored before it, the run's score is the best, also when
+// the game over's veil shows it beside "BEST: ".
+TEST(EndlessShot, BestLineAfterTheNewBestFlashShowsTheRunsScore) {
+    GameHarness game;
+    GlassBallInfinity* ball = eng::test::EnterEndless(game);
+    ASSERT_NE(ball, nullptr);
+    GameScene* view = GameScene::instance;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TextOf(view->NewHighText), "BEST: 0");
+    game.Tap({0, 0}); // the first glass's shot lands in the next one
+    game.Seconds(1);
+    ASSERT_EQ(GlassBallInfinity::gamePoint, 1);
+    EXPECT_EQ(TextOf(view->NewHighText), "New Best");
+    game.Seconds(7.5f);
+    EXPECT_EQ(TextOf(view->NewHighText), "Best: 1") << "the stored best is still 0: the run's 1 is the best";
+
+    ASSERT_TRUE(eng::test::TapForAMiss(game, *ball));
+    for (int f = 0; f < 60 * 5 && !GameScene::GameOver; ++f) game.Frames(1);
+    ASSERT_TRUE(GameScene::GameOver) << "no life left: the run is over";
+    game.Seconds(1.5f);
+    ASSERT_NE(CreateLevelInfinity::instance, nullptr);
+    EXPECT_EQ(TextOf(CreateLevelInfinity::instance->HighPoint), "BEST: 1");
+    EXPECT_EQ(TextOf(view->NewHighText), "Best: 1") << "the line under the hearts agrees with the veil";
+    Shot(game, "endless_game_over_best_line.png");
 }

@@ -193,3 +193,23 @@ TEST(DarkAreaBar, EveryDarkLevelsMarkerMovesWithTheWorld) {
         EXPECT_NEAR(area->transform.position().y, y0 - 5.4f * 3, 1e-3);
     }
 }
+
+// A level without a dark area has no overlay at all: the template's overlay
+// stays off, wherever the level's floors reach (75 has 31 floors, 90 has 30).
+TEST(DarkAreaBar, ALevelWithoutADarkAreaHasNoOverlayOn) {
+    std::vector<int> plain;
+    {
+        PlayScene booted;
+        for (size_t i = 0; i < Tuner::LevelList.size(); ++i)
+            if (!Tuner::LevelList[i].ifDark) plain.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(plain.size(), 67u);
+    for (int i : plain) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        PlayScene s;
+        s.Enter(i);
+        ASSERT_NE(DarkAreaBar::instance, nullptr);
+        EXPECT_FALSE(DarkAreaBar::darkAreaExist);
+        for (auto& d : DarkAreaBar::instance->DarkAreaImage) EXPECT_FALSE(d->activeInHierarchy()) << d->Path();
+    }
+}
