@@ -28,6 +28,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -202,10 +204,21 @@ Routine GlassBallInfinity::ShootAni(int kind) {
 
 Routine GlassBallInfinity::stuckBallExit() {
     // The level ball's rescue: a ball that stays in the air is kicked again every interval.
+    GameObject* self = gameObject();
+    Vec3 lastKick{1e9f, 1e9f, 0};
     while (true) {
         co_await WaitSeconds(kRescueInterval);
         if (inCup || fly) co_return;
-        BallMoves::Kick(gameObject());
+        const Vec3 at = self->transform.position();
+        // Still where the last kick found it: the ball turned solid inside a
+        // glass's rim and the kicks cannot free it. It passes through again
+        // and falls, and its launch floor counts the touch.
+        if (std::abs(at.x - lastKick.x) < 0.05f && std::abs(at.y - lastKick.y) < 0.05f) {
+            Log::Info("endless", "the ball is held inside a collider: it falls through");
+            if (auto* c = self->GetComponent<CircleCollider2D>()) c->SetTrigger(true);
+        }
+        lastKick = at;
+        BallMoves::Kick(self);
     }
 }
 
