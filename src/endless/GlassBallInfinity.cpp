@@ -106,8 +106,13 @@ void GlassBallInfinity::Start() {
     Show(Hand, false);
     inCup = false;
     if (view) {
-        if (GameObject* light = view->NewHighLight.Get()) light->transform.localScale = {0, 1, 1};
+        // A banner of the last run may have left a tween running on them.
+        if (GameObject* light = view->NewHighLight.Get()) {
+            Tween::Kill(light);
+            light->transform.localScale = {0, 1, 1};
+        }
         if (GameObject* text = view->NewHighText.Get()) {
+            Tween::Kill(text);
             text->transform.localScale = {1, 1, 1};
             PlayLook::SetText(text, "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
             text->SetActive(true);
@@ -299,6 +304,7 @@ void GlassBallInfinity::LandFirstCup(GameObject* cup) {
     if (!cup) return;
     StopRoutine("stuckBallExit");
     canPunch = true;
+    landed = true;
     auto* pc = cup->GetComponent<PlayerCup>();
     if (cup != TheCup.Get()) {
         Tuner::CupSpeedInfinity();
@@ -337,6 +343,7 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
     if (!cup) return;
     StopRoutine("stuckBallExit");
     canPunch = true;
+    landed = true;
     auto* pc = cup->GetComponent<PlayerCup>();
     if (cup != TheCup.Get()) {
         Tuner::CupSpeedInfinity();
@@ -377,15 +384,13 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         if (view) PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
         if (gamePoint > PlayGameDb().endlessHighestScore && !overHigh) {
             overHigh = true;
-            if (view) view->StartRoutine("ShowNewHigh", view->ShowNewHigh());
+            // On the ball: the banner ends with its run.
+            if (view) StartRoutine("ShowNewHigh", view->ShowNewHigh());
         }
         if (fd) nowCupType = fd->cupType;
         ComboStep(true);
+        // The swing ends; unlike in level mode the floor keeps its rock.
         if (auto* mc = cup->GetComponent<MovingCup>()) {
-            if (GameObject* p = cup->Parent()) {
-                p->transform.localRotation = 0;
-                Tween::Kill(p);
-            }
             Tween::Kill(cup);
             mc->Stop = true;
         }
