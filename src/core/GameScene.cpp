@@ -7,7 +7,6 @@
 #include "core/HomeScene.h"
 #include "core/OptionBoard.h"
 #include "endless/CreateLevelInfinity.h"
-#include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "play/PlayLook.h"
 #include "platform/HeapPolicy.h"
@@ -174,18 +173,9 @@ void GameScene::GoMenuOrHome() {
         return;
     }
     if (IsRoutineRunning("EndlessHomeAni")) return;
-    // A run that ended in a game over was recorded then; it is not recorded twice.
-    if (!CreateLevelInfinity::runRecorded) {
-        bool newHigh = false;
-        if (GameDb* db = SavedGame(); db && GlassBallInfinity::gamePoint > db->endlessHighestScore) {
-            db->endlessHighestScore = GlassBallInfinity::gamePoint;
-            newHigh = true;
-        }
-        GlassBallInfinity* ball = GlassBallInfinity::instance;
-        saveEndlessData(newHigh, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
-                        ball ? ball->balloonCount : 0);
-        CreateLevelInfinity::runRecorded = true;
-    }
+    // A run that ended in a game over was recorded then; one that is ending
+    // in one now is recorded here, and its game over goes no further.
+    RecordEndlessRun();
     StartRoutine("EndlessHomeAni", EndlessHomeAni());
 }
 

@@ -135,6 +135,12 @@ public:
     void saveLoseData();
     void saveRetryData(bool ifWin);
     void saveEndlessData(bool ifNewHigh, int combo, int rocket, int balloon);
+    /// Records the endless run on screen once, whoever ends it (a game over
+    /// by floor touch or cup fall, or leaving): the first caller stores a new
+    /// best and writes the run's record; a later caller of the same run finds
+    /// it recorded and gets false. `newHigh` tells whether this record set a
+    /// new best.
+    static bool RecordEndlessRun(bool* newHigh = nullptr);
     void UnlockLevel();
     eng::Routine ShowNewHigh();
     /// The endless line under the hearts after the new-best flash: the stored

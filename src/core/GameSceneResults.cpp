@@ -8,6 +8,7 @@
 #include "Technologies/TzAnalytics/TzAnalytics.h"
 #include "Technologies/TzDatastore/TzDatastore.h"
 #include "core/GameScene.h"
+#include "endless/CreateLevelInfinity.h"
 #include "endless/GlassBallInfinity.h"
 #include "levels/FloorKind.h"
 #include "levels/Tuner.h"
@@ -142,12 +143,16 @@ void GameScene::saveEndlessData(bool ifNewHigh, int combo, int rocket, int ballo
     e.newHigh = ifNewHigh;
     PlayerCup* cup = nullptr;
     eng::GameObject* cupObject = nullptr;
+    bool landed = false;
     if (GlassBallInfinity* ball = GlassBallInfinity::instance) {
         cupObject = ball->TheCup.Get();
         cup = CupOf(ball->TheCup);
+        landed = ball->landed;
     }
-    // A run left before its first landing has no cup: nothing that needs one is recorded.
-    if (cup) {
+    // A run left before its first landing has no cup kinds yet; one left
+    // mid-ride has them though its cup may have scrolled away. The flags
+    // need the cup itself.
+    if (landed) {
         e.reachCupTop = std::string(FloorKind::EndlessName(GlassBallInfinity::nextCupType));
         e.reachCupBottom = std::string(FloorKind::EndlessName(GlassBallInfinity::nowCupType));
     }
@@ -176,6 +181,23 @@ void GameScene::saveEndlessData(bool ifNewHigh, int combo, int rocket, int ballo
     }
     AskUpload();
     Persist();
+}
+
+bool GameScene::RecordEndlessRun(bool* newHigh) {
+    if (newHigh) *newHigh = false;
+    if (CreateLevelInfinity::runRecorded) return false;
+    CreateLevelInfinity::runRecorded = true;
+    bool high = false;
+    if (GameDb* db = SavedGame(); db && GlassBallInfinity::gamePoint > db->endlessHighestScore) {
+        db->endlessHighestScore = GlassBallInfinity::gamePoint;
+        high = true;
+    }
+    const GlassBallInfinity* ball = GlassBallInfinity::instance;
+    if (instance)
+        instance->saveEndlessData(high, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
+                                  ball ? ball->balloonCount : 0);
+    if (newHigh) *newHigh = high;
+    return true;
 }
 
 void GameScene::UnlockLevel() {

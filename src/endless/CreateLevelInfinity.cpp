@@ -115,7 +115,6 @@ Routine CreateLevelInfinity::LevelUp() {
 }
 
 void CreateLevelInfinity::RestartLevel() {
-    runRecorded = true;
     if (GlassBallInfinity* ball = GlassBallInfinity::instance) ball->gameObject()->tag = "PassBall";
     StartRoutine("WhiteAni", WhiteAni());
 }

@@ -26,7 +26,8 @@ public:
     static inline eng::Handle<eng::GameObject> PrevLevel;
     /// Set by LevelUp; read and cleared by the ball's begin routine.
     static inline bool ifLevelUpStall = false;
-    /// The run on screen has been recorded (game over): leaving does not record it again.
+    /// The run on screen has been recorded (GameScene::RecordEndlessRun): by
+    /// its game over, or by leaving, which ends any game over still to come.
     static inline bool runRecorded = false;
     /// Runs started in this game (LevelUp copies).
     static inline int runs = 0;

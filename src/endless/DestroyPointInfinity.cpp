@@ -1,6 +1,7 @@
 #include "endless/DestroyPointInfinity.h"
 
 #include "endless/BuildInfinity.h"
+#include "play/Floor.h"
 #include "play/FloorData.h"
 #include "play/PlayerCup.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -47,6 +48,10 @@ void DestroyPointInfinity::CleanUp(Collider2D* other) {
     if (!o) return;
     World& w = *o->world();
     if (o->tag == "Floor") {
+        // Only the slab takes its floor: a side piece knocked off an edge
+        // floor falls far and can reach here while the ball still rests on
+        // that floor. The floor goes once its slab arrives.
+        if (!o->GetComponent<Floor>()) return;
         auto* fd = o->GetComponentInParent<FloorData>();
         GameObject* floor = fd ? fd->gameObject() : o->Parent();
         if (!floor) return;

@@ -28,6 +28,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
 
+#include <cmath>
+
 using namespace eng;
 
 namespace {
@@ -104,8 +106,13 @@ void GlassBallInfinity::Start() {
     Show(Hand, false);
     inCup = false;
     if (view) {
-        if (GameObject* light = view->NewHighLight.Get()) light->transform.localScale = {0, 1, 1};
+        // A banner of the last run may have left a tween running on them.
+        if (GameObject* light = view->NewHighLight.Get()) {
+            Tween::Kill(light);
+            light->transform.localScale = {0, 1, 1};
+        }
         if (GameObject* text = view->NewHighText.Get()) {
+            Tween::Kill(text);
             text->transform.localScale = {1, 1, 1};
             PlayLook::SetText(text, "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
             text->SetActive(true);
@@ -202,10 +209,21 @@ Routine GlassBallInfinity::ShootAni(int kind) {
 
 Routine GlassBallInfinity::stuckBallExit() {
     // The level ball's rescue: a ball that stays in the air is kicked again every interval.
+    GameObject* self = gameObject();
+    Vec3 lastKick{1e9f, 1e9f, 0};
     while (true) {
         co_await WaitSeconds(kRescueInterval);
         if (inCup || fly) co_return;
-        BallMoves::Kick(gameObject());
+        const Vec3 at = self->transform.position();
+        // Still where the last kick found it: the ball turned solid inside a
+        // glass's rim and the kicks cannot free it. It passes through again
+        // and falls, and its launch floor counts the touch.
+        if (std::abs(at.x - lastKick.x) < 0.05f && std::abs(at.y - lastKick.y) < 0.05f) {
+            Log::Info("endless", "the ball is held inside a collider: it falls through");
+            if (auto* c = self->GetComponent<CircleCollider2D>()) c->SetTrigger(true);
+        }
+        lastKick = at;
+        BallMoves::Kick(self);
     }
 }
 
@@ -286,6 +304,7 @@ void GlassBallInfinity::LandFirstCup(GameObject* cup) {
     if (!cup) return;
     StopRoutine("stuckBallExit");
     canPunch = true;
+    landed = true;
     auto* pc = cup->GetComponent<PlayerCup>();
     if (cup != TheCup.Get()) {
         Tuner::CupSpeedInfinity();
@@ -324,6 +343,7 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
     if (!cup) return;
     StopRoutine("stuckBallExit");
     canPunch = true;
+    landed = true;
     auto* pc = cup->GetComponent<PlayerCup>();
     if (cup != TheCup.Get()) {
         Tuner::CupSpeedInfinity();
@@ -364,17 +384,15 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         if (view) PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
         if (gamePoint > PlayGameDb().endlessHighestScore && !overHigh) {
             overHigh = true;
-            if (view) view->StartRoutine("ShowNewHigh", view->ShowNewHigh());
-        } else if (overHigh && view && !view->IsRoutineRunning("ShowNewHigh")) {
+            // On the ball: the banner ends with its run.
+            if (view) StartRoutine("ShowNewHigh", view->ShowNewHigh());
+        } else if (overHigh && view && !IsRoutineRunning("ShowNewHigh")) {
             view->RefreshBestLine();
         }
         if (fd) nowCupType = fd->cupType;
         ComboStep(true);
+        // The swing ends; unlike in level mode the floor keeps its rock.
         if (auto* mc = cup->GetComponent<MovingCup>()) {
-            if (GameObject* p = cup->Parent()) {
-                p->transform.localRotation = 0;
-                Tween::Kill(p);
-            }
             Tween::Kill(cup);
             mc->Stop = true;
         }

@@ -74,6 +74,9 @@ public:
     int losses = 0;
     /// A revive runs: further floor contacts of the same loss are ignored.
     bool reviving = false;
+    /// The ball has landed in a cup in this run: nowCupType and nextCupType
+    /// name this run's cups, even once TheCup is gone (a ride scrolls it away).
+    bool landed = false;
 
     void Awake() override;
     void Start() override;

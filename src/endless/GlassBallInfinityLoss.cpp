@@ -83,7 +83,8 @@ float GlassBallInfinity::NextGiftRate(float rate, bool newBest, int records) {
 }
 
 void GlassBallInfinity::FloorTouch(Floor* slab) {
-    if (once || reviving) return;
+    // A run that is recorded (left, or over) has no loss to handle.
+    if (once || reviving || CreateLevelInfinity::runRecorded) return;
     StopRoutine("stuckBallExit");
     m_launchSlab.Reset();
     losses += 1;
@@ -190,7 +191,10 @@ Routine GlassBallInfinity::fallRevive() {
     GameObject* self = gameObject();
     reviving = true;
     const Vec3 heartHome = Heart() ? Heart()->transform.position() : Vec3{};
-    const float cupY = TheCup ? TheCup->transform.localPosition.y : 0;
+    // The cup's place on its floor: its rest height, not where the fall
+    // (which runs before this revive starts) has taken it by now.
+    const PlayerCup* fallen = Cup();
+    const float cupY = fallen ? fallen->restLocalY : TheCup ? TheCup->transform.localPosition.y : 0;
     canPunch = false;
     SetSimulated(self, false);
     CountBossDeath();
@@ -287,17 +291,12 @@ Routine GlassBallInfinity::GameOverAni2() {
     }
     co_await NextFrame();
 
-    GameDb& db = PlayGameDb();
-    GameScene* view = View();
+    // A run the player left in these frames was recorded by leaving: no game over follows.
+    bool newBest = false;
+    if (!GameScene::RecordEndlessRun(&newBest)) co_return;
     // The rate counts every run recorded, not the rows its capped list keeps.
-    if (gamePoint > db.endlessHighestScore) {
-        db.endlessHighestScore = gamePoint;
-        if (view) view->saveEndlessData(true, howManyCombo, rocketCount, balloonCount);
-        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, true, db.endlessRunCount);
-    } else {
-        if (view) view->saveEndlessData(false, howManyCombo, rocketCount, balloonCount);
-        db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, false, db.endlessRunCount);
-    }
+    GameDb& db = PlayGameDb();
+    db.endlessGiftRate = NextGiftRate(db.endlessGiftRate, newBest, db.endlessRunCount);
     // The run's record is stored already; its gift rate is stored with it now, not at the next pause.
     TechMgr::SaveAllNow();
     co_await NextFrame();

@@ -65,7 +65,7 @@ void GlassBallInfinity::RideTrigger(GameObject* gift, bool rocket) {
     if (fd) gamePoint = fd->FloorPoint;
     if (GameScene* view = GameScene::instance) {
         PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
-        if (overHigh && !view->IsRoutineRunning("ShowNewHigh")) view->RefreshBestLine();
+        if (overHigh && !IsRoutineRunning("ShowNewHigh")) view->RefreshBestLine();
     }
     if (DarkAreaBar::instance) DarkAreaBar::instance->darkDetect();
     ComboStep(false);
@@ -295,12 +295,14 @@ Routine GlassBallInfinity::RocketAni(Handle<GameObject> TargetRocket) {
     rocket->StartRoutine("RocketAni", rocket->RocketAni());
     // The rocket leaves the world with the ball: the clean-up of its floor,
     // which the world move takes below the screen, must not take it along.
+    // It stays inside the run's copy (the world's parent), so a run left
+    // during the lift-off takes it down with everything else.
     if (auto* pc = rocket->TheCup ? rocket->TheCup->GetComponent<PlayerCup>() : nullptr) pc->CupRocket.Reset();
     GameObject* world = self->Parent();
     Handle<GameObject> worldH(world);
     if (GameObject* above = world ? world->Parent() : nullptr) {
         self->SetParent(above, true);
-        holder->SetParent(above->Parent(), true);
+        holder->SetParent(above, true);
     }
     PlayAudio::Sfx(&Audios::Rocket);
     const TweenDef lift{.duration = 1.3f, .ease = Ease::OutSine};

@@ -12,10 +12,10 @@ constexpr float kLayout = 100; // layout units per world unit
 
 // Flames move to heights fixed from their base, so no leg builds on where
 // the one before happened to stop.
-void FlameTo(GameObject* flame, float y, float time) {
+void FlameTo(GameObject* flame, float y, float time, Ease ease = Ease::InOutSine) {
     if (!flame) return;
     Tween::Kill(flame);
-    Tween::LocalMoveY(flame, y, {.duration = time, .ease = Ease::InOutSine});
+    Tween::LocalMoveY(flame, y, {.duration = time, .ease = ease});
 }
 } // namespace
 
@@ -55,8 +55,9 @@ Routine Rocket::RocketAni() {
         }
     }
     if (!h0 || !h1) co_return;
-    FlameTo(f0, y0, 0.15f);
-    FlameTo(f1, y0, 0.15f);
+    // Back to the base on the library's default curve.
+    FlameTo(f0, y0, 0.15f, Ease::Linear);
+    FlameTo(f1, y0, 0.15f, Ease::Linear);
     co_await WaitSeconds(0.15f);
     if (!h0 || !h1) co_return;
     f0->SetActive(false);

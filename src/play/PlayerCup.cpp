@@ -118,7 +118,10 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});
         co_await WaitSeconds(0.2f);
         eb = GlassBallInfinity::instance;
-        if (!eb || !eb->inCup || eb->TheCup.Get() != self || eb->once || eb->reviving) co_return;
+        // Left in the meantime: the run is recorded and over.
+        if (!eb || !eb->inCup || eb->TheCup.Get() != self || eb->once || eb->reviving ||
+            CreateLevelInfinity::runRecorded)
+            co_return;
         if (GlassBallInfinity::extraLife < 1) {
             Stop = true;
             GameOverAniEndless();
@@ -184,12 +187,7 @@ void PlayerCup::GameOverAniEndless() {
         ball->losses += 1;
         ball->canPunch = false;
     }
-    GameDb& db = PlayGameDb();
-    const bool newHigh = GlassBallInfinity::gamePoint > db.endlessHighestScore;
-    if (newHigh) db.endlessHighestScore = GlassBallInfinity::gamePoint;
-    if (GameScene* view = GameScene::instance)
-        view->saveEndlessData(newHigh, ball ? ball->howManyCombo : 0, ball ? ball->rocketCount : 0,
-                              ball ? ball->balloonCount : 0);
+    if (!GameScene::RecordEndlessRun()) return;
     if (CreateLevelInfinity::instance) CreateLevelInfinity::instance->RestartLevel();
 }
 

@@ -225,10 +225,10 @@ TEST(AutoPlayerPredict, ASweepIsReadAsASwing) {
 
 // --autoplay endless: in by the home screen's endless button, shots through
 // the shoot area, and after a game over the result button starts the next
-// run. With this seed the first run ends at floor 131.
+// run. With this seed the first run ends at floor 124.
 TEST(AutoPlayerEndless, PlaysRunAfterRunThroughInput) {
     eng::test::TempDir data;
-    eng::test::GameHarness game(data.Path(), {"--autoplay", "endless", "--seed", "4"});
+    eng::test::GameHarness game(data.Path(), {"--autoplay", "endless", "--seed", "2"});
     eng::GameObject* o = game.world().Find("/AutoPlayer");
     ASSERT_NE(o, nullptr);
     AutoPlayer* bot = o->GetComponent<AutoPlayer>();

@@ -230,6 +230,7 @@ TEST_F(Results, EndlessRunNamesKindsAndCountsTheBossAreaAbove) {
     above->bossType = 4;
     below->ifWind = true;
     endless->TheCup = cupObj;
+    endless->landed = true;
     GlassBallInfinity::gamePoint = 37;
     GlassBallInfinity::nowCupType = 3;
     GlassBallInfinity::nextCupType = 9;

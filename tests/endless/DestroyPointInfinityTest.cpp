@@ -4,6 +4,7 @@
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
 #include "endless/GlassBallInfinity.h"
+#include "play/Floor.h"
 #include "play/FloorData.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
@@ -50,4 +51,28 @@ TEST(DestroyPointInfinity, EmptyCupListIsLeftAlone) {
     GlassBallInfinity::instance->World->transform.localPosition.y -= 9.2f;
     game.Frames(3);
     EXPECT_TRUE(BuildInfinity::instance->cupList.empty());
+}
+
+// A side piece knocked off an edge floor falls far below it and can reach
+// the clean-up while the ball still rests on that floor: the piece leaves
+// the floor (and the ball in its glass) alone; the floor goes with its slab.
+TEST(DestroyPointInfinity, AFallenSidePieceLeavesItsFloor) {
+    GameHarness game;
+    EnterTheRun(game);
+    GlassBallInfinity* ball = GlassBallInfinity::instance;
+    PlayerCup* pc = ball->Cup();
+    ASSERT_NE(pc, nullptr);
+    auto* slab = pc->Floor ? pc->Floor->GetComponent<Floor>() : nullptr;
+    ASSERT_TRUE(slab && !slab->LeftFallFloor.empty());
+    eng::GameObject* piece = slab->LeftFallFloor.front().Get();
+    eng::GameObject* trigger = CreateLevelInfinity::CurrentLevel->Find("DestroyPoint");
+    ASSERT_TRUE(piece && trigger);
+    const size_t listed = BuildInfinity::instance->cupList.size();
+    const int alive = FloorsAlive();
+    const eng::Vec3 at = piece->transform.position();
+    piece->transform.SetPosition({at.x, trigger->transform.position().y, at.z});
+    game.Frames(3);
+    EXPECT_EQ(FloorsAlive(), alive);
+    EXPECT_EQ(BuildInfinity::instance->cupList.size(), listed);
+    EXPECT_EQ(GlassBallInfinity::instance, ball) << "the ball is still in play";
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 struct Host final : eng::Behaviour {};
@@ -120,4 +121,30 @@ TEST(GiftObjects, FlameFlickerEndsWithTheFlamesOutAtTheirBase) {
     EXPECT_NEAR(f0->transform.localPosition.y, y0, 1e-4);
     EXPECT_NEAR(f1->transform.localPosition.y, y0, 1e-4);
     EXPECT_FALSE(f.host->IsRoutineRunning("flame"));
+}
+
+// The flames' last step back to their base runs at an even pace (the
+// library's default curve), unlike the eased swings before it.
+TEST(GiftObjects, FlamesReturnToTheirBaseEvenly) {
+    GiftFixture f("Rocket");
+    auto* r = f.gift->GetComponent<Rocket>();
+    eng::GameObject* f1 = r->Fire[1].Get();
+    const float y0 = r->Fire[0]->transform.localPosition.y;
+    f.host->StartRoutine("flame", r->RocketAni());
+    std::vector<float> ys;
+    for (int frame = 0; frame < 70; ++frame) {
+        f.game.Frames(1);
+        ys.push_back(f1->transform.localPosition.y);
+    }
+    // The second flame's last rise: from its low point, 64 below the base, up to the base.
+    size_t from = ys.size();
+    for (size_t i = 0; i < ys.size(); ++i)
+        if (std::fabs(ys[i] - (y0 - 0.64f)) < 1e-4f) from = i;
+    ASSERT_LT(from, ys.size());
+    std::vector<float> steps;
+    for (size_t i = from + 1; i < ys.size() && ys[i - 1] < y0 - 1e-4f; ++i) steps.push_back(ys[i] - ys[i - 1]);
+    ASSERT_GE(steps.size(), 6u);
+    // Each whole frame of the rise covers the same share; the last one may be cut short by the end.
+    const float pace = 0.64f / 0.15f / 60;
+    for (size_t i = 0; i + 1 < steps.size(); ++i) EXPECT_NEAR(steps[i], pace, pace * 0.2f) << "frame " << i;
 }

@@ -8,6 +8,7 @@
 #include "play/FloorData.h"
 #include "play/PlayLook.h"
 #include "play/PlayerCup.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "support/EndlessEntry.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,27 @@ TEST(GlassBallInfinityLoss, TwoContactsOfOneTouchCostOneLife) {
     EXPECT_EQ(ball->losses, 1);
     EXPECT_EQ(GlassBallInfinity::extraLife, 1);
     EXPECT_TRUE(ball->inCup);
+}
+
+// A ball that turns solid inside a glass's rim (here the fixture puts it
+// there, beside the left wall, as a shot once left it) is held by the
+// contact and no rescue kick frees it. The next rescue lets it fall through
+// instead, and its launch floor counts the touch: the run goes on.
+TEST(GlassBallInfinityLoss, ABallHeldInsideAGlassRimFallsThroughToItsFloor) {
+    GameHarness game;
+    GlassBallInfinity* ball = EnterEndless(game);
+    ASSERT_TRUE(ball && ball->inCup);
+    GiveLives(*ball, 1);
+    eng::GameObject* next = BuildInfinity::instance->cupList[1].Get();
+    game.Tap({0, 0});
+    auto* col = ball->gameObject()->GetComponent<eng::CircleCollider2D>();
+    for (int i = 0; i < 120 && (ball->inCup || col->isTrigger()); ++i) game.Frames(1);
+    ASSERT_FALSE(col->isTrigger()) << "the ball passed the enable bar";
+    const eng::Vec3 c = next->transform.position();
+    next->transform.SetPosition({-3.352f, c.y, c.z});
+    ball->transform().SetPosition({-4.79f, c.y + 1.9f, ball->transform().position().z});
+    game.Seconds(8);
+    EXPECT_EQ(ball->losses, 1);
+    EXPECT_EQ(GlassBallInfinity::extraLife, 0);
+    EXPECT_TRUE(ball->inCup) << "revived in the glass it was shot from";
 }
