@@ -106,7 +106,6 @@ Routine PlayerCup::EdgeCheck(bool rightEdge, bool withSideCheck) {
 Routine PlayerCup::CupFall(bool rightEdge) {
     GameObject* self = gameObject();
     GlassBall* ball = GlassBall::instance;
-    bool carriesBall = ball && ball->inCup && ball->TheCup.Get() == self;
     if (!GameScene::isInLevelMode) {
         // Only the cup that carries the resting endless ball falls.
         GlassBallInfinity* eb = GlassBallInfinity::instance;
@@ -131,8 +130,8 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         co_return;
     }
     falling = true;
-    // A tap in the fall's first 0.2 s must not shoot the ball off a falling cup.
-    if (carriesBall) ball->canPunch = false;
+    // The ball may still be shot in the fall's first 0.2 s: a shot taken then
+    // saves the try, as the check below finds the ball gone from the cup.
     Tween::Kill(self);
     Tween::LocalMoveY(self, -10.f, {.duration = 0.7f, .ease = Ease::InSine, .relative = true});
     Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});

@@ -58,7 +58,7 @@ TEST(PlayerCup, EdgeFloorKnocksEachSideOffThenFalls) {
     s.game.Seconds(2.0f);
     EXPECT_TRUE(cup->falling) << "the next arrival at the first edge drops the cup";
     EXPECT_TRUE(cup->Stop);
-    EXPECT_FALSE(s.ball().canPunch) << "no shot from a falling cup";
+    EXPECT_TRUE(s.ball().canPunch) << "the ball may still be shot off a falling cup";
 }
 
 TEST(PlayerCup, FallsAtTheFirstEdgeWhenThatSideIsMissing) {
@@ -74,15 +74,27 @@ TEST(PlayerCup, FallsAtTheFirstEdgeWhenThatSideIsMissing) {
     EXPECT_GT(s.flow().tries, tries);
 }
 
-TEST(PlayerCup, TapDuringTheFallDoesNotShoot) {
-    PlayScene s;
-    PlayerCup* cup = RestartAtCentre(s, true);
-    cup->fallable = true;
-    cup->ifRightFalled = true;
-    s.RunUntil([&] { return cup->falling; }, 120);
-    s.Shoot();
-    EXPECT_TRUE(s.ball().inCup || !s.ball().canPunch);
-    EXPECT_FALSE(GameScene::changing);
+// A tap in the fall's first moment shoots the ball off the falling cup and
+// the try goes on; a tap after the fall's 0.2 s finds the try lost.
+TEST(PlayerCup, TapInTheFallsFirstMomentSavesTheTry) {
+    struct Row { int framesIntoTheFall; bool saved; };
+    for (Row r : {Row{0, true}, Row{4, true}, Row{14, false}}) {
+        SCOPED_TRACE(r.framesIntoTheFall);
+        PlayScene s;
+        PlayerCup* cup = RestartAtCentre(s, true);
+        cup->fallable = true;
+        cup->ifRightFalled = true;
+        ASSERT_TRUE(s.RunUntil([&] { return cup->falling; }, 120));
+        const int tries = GameScene::oneStageAttempNumber;
+        s.game.Frames(r.framesIntoTheFall);
+        s.Shoot();
+        s.game.Seconds(0.3f);
+        EXPECT_EQ(GameScene::oneStageAttempNumber == tries, r.saved) << "no try counted lost";
+        if (r.saved) {
+            EXPECT_FALSE(s.ball().inCup) << "the ball left the cup";
+            EXPECT_FALSE(GameScene::GameOver) << "and flies on";
+        }
+    }
 }
 
 TEST(PlayerCup, NoFallOnceTheTryIsOver) {
