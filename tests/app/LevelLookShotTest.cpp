@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -65,4 +66,41 @@ TEST(LevelLookShot, TopGlass) {
     s.Enter(1); // level 2: the top glass three floors up, under the level and try lines
     s.game.Seconds(0.5f);
     Shot(s, "top_glass.png");
+}
+
+// The level line's shadow falls below its white letters, as every shadow of
+// the game does: the rows just above the letters are the wall behind, the
+// rows just below are darkened.
+TEST(LevelLookShot, TheLevelLineCastsItsShadowDownward) {
+    PlayScene s;
+    s.Enter(0);
+    s.game.Seconds(0.5f);
+    const eng::PixelImage p = eng::PixelImage::LoadPng(Shot(s, "level_line.png").string());
+    const float ppu = static_cast<float>(p.Height()) / 2272.f;
+    // The line's box at the top: 420 units wide, ending 60 right of the middle
+    // (the try line beyond it is not white).
+    const int bx0 = static_cast<int>(p.Width() / 2.f - 360 * ppu), bx1 = static_cast<int>(p.Width() / 2.f + 60 * ppu);
+    const int by0 = 0, by1 = static_cast<int>(200 * ppu);
+    int top = by1, bottom = by0, gx0 = bx1, gx1 = bx0;
+    for (int y = by0; y < by1; ++y)
+        for (int x = bx0; x < bx1; ++x)
+            if (eng::Color c = p.At(x, y); c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                gx0 = std::min(gx0, x), gx1 = std::max(gx1, x);
+            }
+    ASSERT_LT(top, bottom) << "no white letters in the level line's box";
+    // Darker than the wall beside the letters on the same row by a shadow's share.
+    auto darkened = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            const eng::Color wall = p.At(gx0 - 6, y);
+            for (int x = gx0; x <= gx1; ++x) {
+                const eng::Color c = p.At(x, y);
+                if (c.r + c.g + c.b < wall.r + wall.g + wall.b - 0.08f) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(darkened(top - 5, top), 0) << "a shadow above the letters";
+    EXPECT_GT(darkened(bottom + 1, bottom + 6), 10) << "no shadow below the letters";
 }
