@@ -103,6 +103,22 @@ Routine PlayerCup::EdgeCheck(bool rightEdge, bool withSideCheck) {
     if (!GameScene::GameOver) co_await CupFall(rightEdge);
 }
 
+void PlayerCup::FadeFloorNumber() {
+    // The number stands beside the glass, upright: tipped with it, it would
+    // swing above the shelf. It fades as the glass goes.
+    if (GameObject* number = LevelText.Get()) {
+        Tween::Kill(number);
+        PlayLook::Fade(number, 0, {.duration = 0.2f, .ease = Ease::Linear});
+    }
+}
+
+void PlayerCup::ShowFloorNumber() {
+    if (GameObject* number = LevelText.Get()) {
+        Tween::Kill(number);
+        PlayLook::SetAlpha(number, 1);
+    }
+}
+
 Routine PlayerCup::CupFall(bool rightEdge) {
     GameObject* self = gameObject();
     GlassBall* ball = GlassBall::instance;
@@ -112,6 +128,7 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         if (!eb || !eb->inCup || eb->TheCup.Get() != self) co_return;
         falling = true;
         eb->canPunch = false;
+        FadeFloorNumber();
         Tween::Kill(self);
         Tween::LocalMoveY(self, -10.f, {.duration = 0.7f, .ease = Ease::InSine, .relative = true});
         Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});
@@ -130,6 +147,7 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         co_return;
     }
     falling = true;
+    FadeFloorNumber();
     // The ball may still be shot in the fall's first 0.2 s: a shot taken then
     // saves the try, as the check below finds the ball gone from the cup.
     Tween::Kill(self);

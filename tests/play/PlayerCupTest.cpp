@@ -2,6 +2,7 @@
 
 #include "PlayScene.h"
 #include "platform/anim/Tween.h"
+#include "play/PlayLook.h"
 
 using play::test::PlayScene;
 
@@ -127,4 +128,19 @@ TEST(PlayerCup, KeepComboUntilTheFarEdge) {
     EXPECT_TRUE(cup->keepCombo);
     s.game.Seconds(0.7f);
     EXPECT_FALSE(cup->keepCombo);
+}
+
+// A falling glass takes its floor number with it: the number, which stands
+// upright beside the glass, fades out instead of swinging over the shelf.
+TEST(PlayerCup, AFallingGlassFadesItsFloorNumber) {
+    PlayScene s;
+    PlayerCup* cup = RestartAtCentre(s, true);
+    cup->fallable = true;
+    cup->ifRightFalled = true;
+    ASSERT_NE(cup->LevelText.Get(), nullptr);
+    PlayLook::SetText(cup->LevelText.Get(), "1");
+    EXPECT_GT(PlayLook::Alpha(cup->LevelText.Get()), 0.5f);
+    ASSERT_TRUE(s.RunUntil([&] { return cup->falling; }, 120));
+    s.game.Seconds(0.25f);
+    EXPECT_LT(PlayLook::Alpha(cup->LevelText.Get()), 0.02f);
 }
