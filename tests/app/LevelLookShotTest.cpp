@@ -4,6 +4,9 @@
 #include "play/PlayScene.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Screen.h"
+#include "support/DrawnBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 namespace {
+using eng::GameObject;
 using play::test::PlayScene;
 
 std::filesystem::path Shot(PlayScene& s, const char* name) {
@@ -103,4 +108,39 @@ TEST(LevelLookShot, TheLevelLineCastsItsShadowDownward) {
     };
     EXPECT_EQ(darkened(top - 5, top), 0) << "a shadow above the letters";
     EXPECT_GT(darkened(bottom + 1, bottom + 6), 10) << "no shadow below the letters";
+}
+
+// In a boss level the "#0N" ribbon lies between the floors' glasses at every
+// aspect: it covers none of the glasses on screen.
+TEST(LevelLookShot, TheBossRibbonCoversNoGlass) {
+    for (const char* size : {"540x960", "540x1170", "540x1260"}) {
+        SCOPED_TRACE(size);
+        PlayScene s(7, {"--size", size});
+        s.Enter(9); // level 10, the first boss
+        s.game.Seconds(2.0f);
+        GameObject* ribbon = s.game.world().Find("/GameScene/View/UICanvas/UIObjects/BossLevelUIGroup/BossBanner");
+        ASSERT_NE(ribbon, nullptr);
+        ASSERT_TRUE(ribbon->activeInHierarchy());
+        std::vector<const GameObject*> glasses;
+        for (auto& cup : BuildFloors::instance->cupList)
+            if (auto* fd = cup ? cup->GetComponentInParent<FloorData>() : nullptr; fd && fd->CupImage)
+                glasses.push_back(fd->CupImage.Get());
+        ASSERT_GE(glasses.size(), 3u);
+        eng::DrawList list;
+        list.Build(s.game.world());
+        std::vector<eng::test::Box> ribbonBoxes, glassBoxes;
+        const eng::test::Box screen{0, 0, float(eng::Screen::Width()), float(eng::Screen::Height())};
+        for (const eng::DrawItem& it : list.Items()) {
+            if (eng::test::Under(it.object, ribbon)) ribbonBoxes.push_back(eng::test::BoxOf(it));
+            if (std::find(glasses.begin(), glasses.end(), it.object) != glasses.end() &&
+                eng::test::Overlap(eng::test::BoxOf(it), screen))
+                glassBoxes.push_back(eng::test::BoxOf(it));
+        }
+        ASSERT_FALSE(ribbonBoxes.empty());
+        ASSERT_GE(glassBoxes.size(), 3u) << "glasses on screen";
+        for (const auto& r : ribbonBoxes)
+            for (const auto& g : glassBoxes)
+                EXPECT_FALSE(eng::test::Overlap(r, g)) << "ribbon piece at y " << r.y0 << ".." << r.y1 << " over a glass at y "
+                                                       << g.y0 << ".." << g.y1;
+    }
 }
