@@ -109,10 +109,11 @@ SCENERY = [
      obj('Map4_Hanger', 'hanger', 350, 560, 190, 133, 14, 'y')],
     # 5 Aromatic Cellar
     [obj('Map5_LightBgImage', 'glow', 0, 640, 900, 900, 14, pivot=MID),
-     obj('Map5_LightImage', 'light_cone', 0, 1000, 600, 1100, 13, pivot=TOP, active=False),
+     obj('Map5_LightImage', 'light_cone', 0, 950, 600, 1100, 13, pivot=TOP, active=False),
      obj('Map5_Floor', 'floor', 0, -160, 1100, 260, 15),
-     obj('Map5_Cloth', 'drape', -400, 1136, 300, 383, 16, 'y', TOP),
-     obj('Map5_Chandelier', 'lantern', 0, 1040, 150, 262, 0, 'y', TOP),
+     # The drape whole inside a 9:21 screen; the lantern above the map's dot row.
+     obj('Map5_Cloth', 'drape', -300, 1136, 240, 383, 16, 'y', TOP),
+     obj('Map5_Chandelier', 'lantern', 0, 1136, 130, 200, 0, 'y', TOP),
      lst('Map5_Fire', [obj(f'Map5_Fire_{i}', 'flame', -250 + i * 100, 520, 46, 74, 0, 'y') for i in range(6)]),
      obj('Map5_BeerMachine', 'keg_tap', -270, -130, 320, 360, 1, 'x'),
      obj('Map5_Box', 'crate', 290, -130, 300, 220, 7, 'y'),
@@ -144,9 +145,11 @@ SCENERY = [
      obj('Map7_DrinkLeaf', 'palm_leaf', -30, 240, 180, 120, 14, 'x'),
      obj('Map7_Uklele', 'ukulele', 220, 100, 110, 302, 14, 'xyz', rot=-14)],
     # 8 In The Clouds
+    # The clouds drift across the whole width: all below the map's dot row
+    # and the top buttons.
     [lst('Map8_Cloud', [obj(f'Map8_Cloud_{i}', 'cloud', x, y, 400, 220, 14, 'cloud', MID)
-                        for i, (x, y) in enumerate([(-380, 980), (120, 1030), (420, 900), (-180, 820), (300, 700),
-                                                    (-420, 620), (60, 560), (420, 470), (-260, 400)])]),
+                        for i, (x, y) in enumerate([(-380, 690), (120, 650), (420, 610), (-180, 570), (300, 530),
+                                                    (-420, 490), (60, 450), (420, 410), (-260, 370)])]),
      lst('Map8_Mountain', [obj(f'Map8_Mountain_{i}', 'mountain', x, y, w, h, ci, p)
                            for i, (x, y, w, h, ci, p) in enumerate([(-380, 120, 460, 307, 17, 'y'), (-110, 120, 420, 280, 8, 'y'),
                                                                   (170, 120, 480, 320, 17, 'y'), (420, 120, 400, 267, 8, 'y'),
@@ -341,7 +344,7 @@ def home():
              'children': [{'name': 'Ice', 'rot': 14, 'rect': rect(30, 150, 130, 130), 'components': [image('home/ice', pal(0, 14))]},
                           {'name': 'Ice2', 'rot': -10, 'rect': rect(-50, 40, 100, 100), 'components': [image('home/ice', '#FFFFFFCC')]}]}
     title = {'name': 'Title', 'rect': rect(0, 260 + 1300, 1000, 260),
-             'components': [{'type': 'Text', 'text': 'TAMBLO', 'fontSize': 200, 'wrap': False, 'color': pal(0, 14), 'bold': True,
+             'components': [{'type': 'Text', 'text': 'TAMBLO', 'fontSize': 168, 'wrap': False, 'color': pal(0, 14), 'bold': True,
                              'raycastTarget': False, 'shadow': True, 'shadowColor': '#00000088', 'shadowOffset': [0, -14]}]}
     tagline = {'name': 'Tagline', 'rect': rect(0, 80 + 1300, 900, 120), 'children': [
         {'name': 'Ribbon', 'rect': rect(0, 0, 760, 133), 'components': [image('home/ribbon', pal(0, 1))]},

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     hooks.beforeSceneLoad = [boot = hooks.beforeSceneLoad] {
         if (eng::Application::Current()->options().devServer) {
             std::string error;
-            if (s_devServer.Start(devserver::DevServerProcess::BesideThisProgram("tamblo_devserver"), error)) {
+            if (s_devServer.Start(devserver::DevServerProcess::BesideThisProgram("tamblo_devserver"), error,
+                                  eng::Application::Current()->options().devServerArgs)) {
                 std::string base = s_devServer.BaseUrl();
                 eng::Settings& s = eng::Settings::Current();
                 for (const char* key : {"server.sdkBase", "server.analyticsBase", "server.geoipBase", "server.analyticsUrl",

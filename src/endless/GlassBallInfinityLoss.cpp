@@ -224,6 +224,7 @@ Routine GlassBallInfinity::fallRevive() {
         if (Floor* slab = pc->Floor ? pc->Floor->GetComponent<Floor>() : nullptr) slab->StartRoutine(slab->Rebuld());
         if (pc->fallable) pc->ifLeftFalled = pc->ifRightFalled = false;
         pc->falling = false;
+        pc->ShowFloorNumber();
     }
     if (cup) {
         Tween::Kill(cup);

@@ -136,6 +136,14 @@ void Bland::Raise(const void* owner, int iterations) {
     TweenTo(host, 1, 3, top, {});
 }
 
+void Bland::RaiseAtOnce(const void* owner, int iterations) {
+    Raise(owner, iterations);
+    KillTweens();
+    BlurRadius = 1;
+    downSample = 3;
+    iteration = Top();
+}
+
 void Bland::Lower(const void* owner, std::function<void()> onLowered) {
     auto& s = State();
     const int before = Top();

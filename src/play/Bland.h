@@ -40,6 +40,8 @@ public:
     /// cycles: from 0 when it was off, from where it stands when a lower was
     /// under way or another owner holds it weaker.
     static void Raise(const void* owner, int iterations = kIterations);
+    /// As Raise, but at full strength at once (a screen that opens blurred).
+    static void RaiseAtOnce(const void* owner, int iterations = kIterations);
     /// Releases `owner`'s hold. When no owner is left the blur tweens down
     /// (0.3 s) and switches off, then `onLowered` runs; while another owner
     /// still holds it, `onLowered` runs at once and the blur settles at what

@@ -367,6 +367,7 @@ Routine CreateLevel::fallReviveAni() {
         c->transform.localPosition = {0, (heightOfTheCup + 200) / 100.f, 0};
         c->transform.localRotation = static_cast<float>(Random::Range(-21, 20));
         cup->falling = false;
+        cup->ShowFloorNumber();
         SetToRight();
     }
     co_await EndOfFrame();

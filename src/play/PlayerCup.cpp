@@ -103,16 +103,32 @@ Routine PlayerCup::EdgeCheck(bool rightEdge, bool withSideCheck) {
     if (!GameScene::GameOver) co_await CupFall(rightEdge);
 }
 
+void PlayerCup::FadeFloorNumber() {
+    // The number stands beside the glass, upright: tipped with it, it would
+    // swing above the shelf. It fades as the glass goes.
+    if (GameObject* number = LevelText.Get()) {
+        Tween::Kill(number);
+        PlayLook::Fade(number, 0, {.duration = 0.2f, .ease = Ease::Linear});
+    }
+}
+
+void PlayerCup::ShowFloorNumber() {
+    if (GameObject* number = LevelText.Get()) {
+        Tween::Kill(number);
+        PlayLook::SetAlpha(number, 1);
+    }
+}
+
 Routine PlayerCup::CupFall(bool rightEdge) {
     GameObject* self = gameObject();
     GlassBall* ball = GlassBall::instance;
-    bool carriesBall = ball && ball->inCup && ball->TheCup.Get() == self;
     if (!GameScene::isInLevelMode) {
         // Only the cup that carries the resting endless ball falls.
         GlassBallInfinity* eb = GlassBallInfinity::instance;
         if (!eb || !eb->inCup || eb->TheCup.Get() != self) co_return;
         falling = true;
         eb->canPunch = false;
+        FadeFloorNumber();
         Tween::Kill(self);
         Tween::LocalMoveY(self, -10.f, {.duration = 0.7f, .ease = Ease::InSine, .relative = true});
         Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});
@@ -134,8 +150,9 @@ Routine PlayerCup::CupFall(bool rightEdge) {
         co_return;
     }
     falling = true;
-    // A tap in the fall's first 0.2 s must not shoot the ball off a falling cup.
-    if (carriesBall) ball->canPunch = false;
+    FadeFloorNumber();
+    // The ball may still be shot in the fall's first 0.2 s: a shot taken then
+    // saves the try, as the check below finds the ball gone from the cup.
     Tween::Kill(self);
     Tween::LocalMoveY(self, -10.f, {.duration = 0.7f, .ease = Ease::InSine, .relative = true});
     Tween::LocalRotate(self, rightEdge ? -90.f : 90.f, {.duration = 0.7f, .ease = Ease::OutSine});

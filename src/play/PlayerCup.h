@@ -72,12 +72,15 @@ public:
 
     /// Sweep leg time for this cup now: T + E, seconds.
     float LegTime() const;
+    /// The floor number back at full alpha, for a glass put back by a revive.
+    void ShowFloorNumber();
 
 private:
     eng::Routine CupMove();
     /// At the edge on the right (true) or left side; withSideCheck knocks a standing side off.
     eng::Routine EdgeCheck(bool rightEdge, bool withSideCheck);
     eng::Routine CupFall(bool rightEdge);
+    void FadeFloorNumber();
     eng::Routine Lean(float degrees, bool tiltLeft);
     float HalfSpan() const;
 };

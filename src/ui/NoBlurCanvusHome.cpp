@@ -62,6 +62,8 @@ void NoBlurCanvus::Awake() {
     for (auto& h : TitleText) m_titleHiddenY.push_back(h ? h->transform.position().y : 0);
     if (GameObject* ui = MapUIGroup()) m_mapUIHomeY = ui->transform.localPosition.y;
     instance = this;
+    // Home opens blurred from its first frame, not blurring in over it.
+    if (BlandButton && BlandButton->activeInHierarchy()) Bland::RaiseAtOnce(&m_homeBlur, kHomeBlurIterations);
     StartRoutine("StartAni", StartAni());
 }
 
@@ -87,7 +89,6 @@ Routine NoBlurCanvus::StartAni() {
     // The home screen opens blurred and tinted (unless its panel was put away);
     // it holds its tint as it stands.
     if (BlandButton && BlandButton->activeInHierarchy()) {
-        Bland::Raise(&m_homeBlur, kHomeBlurIterations);
         if (auto* img = BlandButton->GetComponent<Image>())
             Dimmer::Show(BlandButton.Get(), &m_homeBlur, {.from = img->color, .toAlpha = img->color.a, .duration = 0});
     }

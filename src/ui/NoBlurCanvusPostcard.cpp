@@ -196,7 +196,13 @@ void NoBlurCanvus::Share() {
         Vec2 natural = image ? renderer->Sprites().NaturalSize(image->sprite) : Vec2{};
         if (natural.x < 1 || natural.y < 1) natural = RectTransform::SizeOf(card);
         const PixelSizeI size{static_cast<int>(std::lround(natural.x)), static_cast<int>(std::lround(natural.y))};
+        // The banner and the close button ride on the card; they are not part of it.
+        std::vector<GameObject*> riders;
+        for (GameObject* o : {At(Banner, 0), ShareCloseButton.Get()})
+            if (o && o->activeSelf() && o->Parent() == card) riders.push_back(o);
+        for (GameObject* o : riders) o->SetActive(false);
         png = renderer->RenderSubtree(*card->world(), *card, size).EncodePng();
+        for (GameObject* o : riders) o->SetActive(true);
     }
     if (png.empty()) {
         Log::Error("[NoBlurCanvus] Share: the postcard could not be drawn");

@@ -1,3 +1,5 @@
+#include "platform/render/PixelImage.h"
+#include "platform/render/RenderTestSupport.h"
 #include "platform/ui/Button.h"
 #include "support/GameHarness.h"
 
@@ -187,4 +189,18 @@ TEST(GameProcess, EachInstallDrawsItsOwnUserIdUnlessSeeded) {
     EXPECT_EQ(a.size(), 36u);
     EXPECT_NE(a, b) << "two installs, one user id";
     EXPECT_EQ(guid("--seed 9"), guid("--seed 9"));
+}
+
+// The splash's first frame is its backdrop alone: the logo waits at scale 0,
+// and a text at scale 0 draws nothing (it once showed as a grey dash).
+TEST(GameProcess, TheSplashsFirstFrameIsItsBackdropAlone) {
+    TempDir dir;
+    Write(dir / "s.txt", "frames 1\nshot " + (dir / "s.png").string() + "\nquit\n");
+    ASSERT_EQ(RunGame("--headless --scene Splash --size 450x975 --data-dir " + dir.Path().string() + " --script " +
+                      (dir / "s.txt").string()),
+              0);
+    const PixelImage p = PixelImage::LoadPng((dir / "s.png").string());
+    ASSERT_EQ(p.Height(), 975);
+    const Color backdrop = p.At(0, 0);
+    EXPECT_EQ(eng::test::CountNot(p, backdrop), 0) << "pixels off the backdrop " << backdrop.ToHex();
 }

@@ -4,14 +4,20 @@
 #include "play/PlayScene.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Screen.h"
+#include "support/DrawnBoxes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 namespace {
+using eng::GameObject;
 using play::test::PlayScene;
 
 std::filesystem::path Shot(PlayScene& s, const char* name) {
@@ -65,4 +71,76 @@ TEST(LevelLookShot, TopGlass) {
     s.Enter(1); // level 2: the top glass three floors up, under the level and try lines
     s.game.Seconds(0.5f);
     Shot(s, "top_glass.png");
+}
+
+// The level line's shadow falls below its white letters, as every shadow of
+// the game does: the rows just above the letters are the wall behind, the
+// rows just below are darkened.
+TEST(LevelLookShot, TheLevelLineCastsItsShadowDownward) {
+    PlayScene s;
+    s.Enter(0);
+    s.game.Seconds(0.5f);
+    const eng::PixelImage p = eng::PixelImage::LoadPng(Shot(s, "level_line.png").string());
+    const float ppu = static_cast<float>(p.Height()) / 2272.f;
+    // The line's box at the top: 420 units wide, ending 60 right of the middle
+    // (the try line beyond it is not white).
+    const int bx0 = static_cast<int>(p.Width() / 2.f - 360 * ppu), bx1 = static_cast<int>(p.Width() / 2.f + 60 * ppu);
+    const int by0 = 0, by1 = static_cast<int>(200 * ppu);
+    int top = by1, bottom = by0, gx0 = bx1, gx1 = bx0;
+    for (int y = by0; y < by1; ++y)
+        for (int x = bx0; x < bx1; ++x)
+            if (eng::Color c = p.At(x, y); c.r > 0.95f && c.g > 0.95f && c.b > 0.95f) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                gx0 = std::min(gx0, x), gx1 = std::max(gx1, x);
+            }
+    ASSERT_LT(top, bottom) << "no white letters in the level line's box";
+    // Darker than the wall beside the letters on the same row by a shadow's share.
+    auto darkened = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            const eng::Color wall = p.At(gx0 - 6, y);
+            for (int x = gx0; x <= gx1; ++x) {
+                const eng::Color c = p.At(x, y);
+                if (c.r + c.g + c.b < wall.r + wall.g + wall.b - 0.08f) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(darkened(top - 5, top), 0) << "a shadow above the letters";
+    EXPECT_GT(darkened(bottom + 1, bottom + 6), 10) << "no shadow below the letters";
+}
+
+// In a boss level the "#0N" ribbon lies between the floors' glasses at every
+// aspect: it covers none of the glasses on screen.
+TEST(LevelLookShot, TheBossRibbonCoversNoGlass) {
+    for (const char* size : {"540x960", "540x1170", "540x1260"}) {
+        SCOPED_TRACE(size);
+        PlayScene s(7, {"--size", size});
+        s.Enter(9); // level 10, the first boss
+        s.game.Seconds(2.0f);
+        GameObject* ribbon = s.game.world().Find("/GameScene/View/UICanvas/UIObjects/BossLevelUIGroup/BossBanner");
+        ASSERT_NE(ribbon, nullptr);
+        ASSERT_TRUE(ribbon->activeInHierarchy());
+        std::vector<const GameObject*> glasses;
+        for (auto& cup : BuildFloors::instance->cupList)
+            if (auto* fd = cup ? cup->GetComponentInParent<FloorData>() : nullptr; fd && fd->CupImage)
+                glasses.push_back(fd->CupImage.Get());
+        ASSERT_GE(glasses.size(), 3u);
+        eng::DrawList list;
+        list.Build(s.game.world());
+        std::vector<eng::test::Box> ribbonBoxes, glassBoxes;
+        const eng::test::Box screen{0, 0, float(eng::Screen::Width()), float(eng::Screen::Height())};
+        for (const eng::DrawItem& it : list.Items()) {
+            if (eng::test::Under(it.object, ribbon)) ribbonBoxes.push_back(eng::test::BoxOf(it));
+            if (std::find(glasses.begin(), glasses.end(), it.object) != glasses.end() &&
+                eng::test::Overlap(eng::test::BoxOf(it), screen))
+                glassBoxes.push_back(eng::test::BoxOf(it));
+        }
+        ASSERT_FALSE(ribbonBoxes.empty());
+        ASSERT_GE(glassBoxes.size(), 3u) << "glasses on screen";
+        for (const auto& r : ribbonBoxes)
+            for (const auto& g : glassBoxes)
+                EXPECT_FALSE(eng::test::Overlap(r, g)) << "ribbon piece at y " << r.y0 << ".." << r.y1 << " over a glass at y "
+                                                       << g.y0 << ".." << g.y1;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "PlayScene.h"
 #include "platform/anim/Tween.h"
+#include "play/PlayLook.h"
 
 using play::test::PlayScene;
 
@@ -58,7 +59,7 @@ TEST(PlayerCup, EdgeFloorKnocksEachSideOffThenFalls) {
     s.game.Seconds(2.0f);
     EXPECT_TRUE(cup->falling) << "the next arrival at the first edge drops the cup";
     EXPECT_TRUE(cup->Stop);
-    EXPECT_FALSE(s.ball().canPunch) << "no shot from a falling cup";
+    EXPECT_TRUE(s.ball().canPunch) << "the ball may still be shot off a falling cup";
 }
 
 TEST(PlayerCup, FallsAtTheFirstEdgeWhenThatSideIsMissing) {
@@ -74,15 +75,27 @@ TEST(PlayerCup, FallsAtTheFirstEdgeWhenThatSideIsMissing) {
     EXPECT_GT(s.flow().tries, tries);
 }
 
-TEST(PlayerCup, TapDuringTheFallDoesNotShoot) {
-    PlayScene s;
-    PlayerCup* cup = RestartAtCentre(s, true);
-    cup->fallable = true;
-    cup->ifRightFalled = true;
-    s.RunUntil([&] { return cup->falling; }, 120);
-    s.Shoot();
-    EXPECT_TRUE(s.ball().inCup || !s.ball().canPunch);
-    EXPECT_FALSE(GameScene::changing);
+// A tap in the fall's first moment shoots the ball off the falling cup and
+// the try goes on; a tap after the fall's 0.2 s finds the try lost.
+TEST(PlayerCup, TapInTheFallsFirstMomentSavesTheTry) {
+    struct Row { int framesIntoTheFall; bool saved; };
+    for (Row r : {Row{0, true}, Row{4, true}, Row{14, false}}) {
+        SCOPED_TRACE(r.framesIntoTheFall);
+        PlayScene s;
+        PlayerCup* cup = RestartAtCentre(s, true);
+        cup->fallable = true;
+        cup->ifRightFalled = true;
+        ASSERT_TRUE(s.RunUntil([&] { return cup->falling; }, 120));
+        const int tries = GameScene::oneStageAttempNumber;
+        s.game.Frames(r.framesIntoTheFall);
+        s.Shoot();
+        s.game.Seconds(0.3f);
+        EXPECT_EQ(GameScene::oneStageAttempNumber == tries, r.saved) << "no try counted lost";
+        if (r.saved) {
+            EXPECT_FALSE(s.ball().inCup) << "the ball left the cup";
+            EXPECT_FALSE(GameScene::GameOver) << "and flies on";
+        }
+    }
 }
 
 TEST(PlayerCup, NoFallOnceTheTryIsOver) {
@@ -115,4 +128,19 @@ TEST(PlayerCup, KeepComboUntilTheFarEdge) {
     EXPECT_TRUE(cup->keepCombo);
     s.game.Seconds(0.7f);
     EXPECT_FALSE(cup->keepCombo);
+}
+
+// A falling glass takes its floor number with it: the number, which stands
+// upright beside the glass, fades out instead of swinging over the shelf.
+TEST(PlayerCup, AFallingGlassFadesItsFloorNumber) {
+    PlayScene s;
+    PlayerCup* cup = RestartAtCentre(s, true);
+    cup->fallable = true;
+    cup->ifRightFalled = true;
+    ASSERT_NE(cup->LevelText.Get(), nullptr);
+    PlayLook::SetText(cup->LevelText.Get(), "1");
+    EXPECT_GT(PlayLook::Alpha(cup->LevelText.Get()), 0.5f);
+    ASSERT_TRUE(s.RunUntil([&] { return cup->falling; }, 120));
+    s.game.Seconds(0.25f);
+    EXPECT_LT(PlayLook::Alpha(cup->LevelText.Get()), 0.02f);
 }

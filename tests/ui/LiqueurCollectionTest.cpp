@@ -1,14 +1,17 @@
 #include "ui/LiqueurCollection.h"
 
 #include "PanelScene.h"
+#include "ui/MapScreen.h"
 #include "levels/Tuner.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/World.h"
+#include "platform/render/PixelImage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 using namespace eng;
 using namespace paneltest;
+using ui::test::MapScreen;
 
 namespace {
 class CollectionTest : public PanelScene {
@@ -200,4 +203,27 @@ TEST_F(CollectionTest, ClosingABoardThatIsNotOpenDoesNothing) {
     EXPECT_FALSE(GameScene::changing);
     Seconds(1);
     EXPECT_EQ(Now(), Status::Collection);
+}
+
+// The open board dims the map behind it: the last map's level buttons, which
+// show below the board, are not left bright white beside it.
+TEST(CollectionLook, TheOpenBoardDimsTheMapBehindIt) {
+    MapScreen s(89);
+    s.OnMap();
+    // Near-white pixels in the band of the level buttons under the board.
+    auto whiteUnderTheBoard = [&] {
+        const auto png = s.g().DataDir() / "collection.png";
+        EXPECT_TRUE(s.g().app().Screenshot(png.string()));
+        const PixelImage p = PixelImage::LoadPng(png.string());
+        int n = 0;
+        for (int y = p.Height() * 77 / 100; y < p.Height() * 85 / 100; ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (const Color c = p.At(x, y); c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++n;
+        return n;
+    };
+    const int before = whiteUnderTheBoard();
+    ASSERT_TRUE(s.g().Press("/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/CollectionButton"));
+    s.Settle();
+    EXPECT_GT(before, 5000) << "the buttons' white faces on the map";
+    EXPECT_EQ(whiteUnderTheBoard(), 0) << "of " << before << " white pixels with the board closed";
 }

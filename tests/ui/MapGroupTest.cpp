@@ -157,3 +157,43 @@ TEST(MapGroupLayout, EveryLevelButtonIsReachableAndUncoveredOnEveryMap) {
         }
     }
 }
+
+// Where the map's scenery would crowd the map's controls: on map 5 the dot
+// row lies over no part of the lantern (it hangs above it); on map 8 no cloud
+// shares the rows of the dots and the top buttons, as the clouds drift
+// across the whole width.
+TEST(MapGroupLayout, TheDotRowAndTheTopButtonsStandClearOfTheScenery) {
+    for (const char* size : {"540x960", "540x1170", "540x1260"}) {
+        for (int m : {4, 7}) {
+            SCOPED_TRACE(std::string(size) + ", map " + std::to_string(m + 1));
+            MapScreen s(m == 4 ? 39 : 74, {"--size", size}); // up to the map's own boss
+            s.OnMap();
+            ASSERT_EQ(s.db().targetMapID, m);
+            // The pieces that stand in front: the lantern, the clouds.
+            GameObject* scenery = s.Find(ui::test::kMaps + "Map" + std::to_string(m) +
+                                         (m == 4 ? "/Scenery/Map5_Chandelier" : "/Scenery/Map8_Cloud"));
+            ASSERT_NE(scenery, nullptr);
+            const std::string ui = "/GameScene/View/UICanvas/LevelMenuBoard/MapUIGroup/";
+            std::vector<const GameObject*> controls;
+            for (const auto& h : GameScene::instance->IconImage) controls.push_back(h.Get());
+            if (m == 7) controls.insert(controls.end(), {s.Find(ui + "BackButton"), s.Find(ui + "OptionButton")});
+            DrawList list;
+            list.Build(s.g().world());
+            std::vector<std::pair<Box, const GameObject*>> art, held;
+            for (const DrawItem& it : list.Items()) {
+                if (Under(it.object, scenery)) art.push_back({eng::test::BoxOf(it), it.object});
+                for (const GameObject* c : controls)
+                    if (c && Under(it.object, c)) held.push_back({eng::test::BoxOf(it), c});
+            }
+            ASSERT_FALSE(art.empty());
+            ASSERT_GE(held.size(), 9u);
+            for (const auto& [a, piece] : art)
+                for (const auto& [c, control] : held) {
+                    // A drifting cloud comes to every x: its rows alone count.
+                    const bool meets = m == 7 ? std::min(a.y1, c.y1) - std::max(a.y0, c.y0) > 0.5f
+                                              : eng::test::Overlap(a, c);
+                    EXPECT_FALSE(meets) << piece->Path() << " meets " << control->Path();
+                }
+        }
+    }
+}

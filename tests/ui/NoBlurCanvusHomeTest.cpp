@@ -231,3 +231,17 @@ TEST(NoBlurCanvusHome, BothButtonsStandAboveTheBannerAfterAMapVisit) {
         EXPECT_FALSE(GameScene::isInLevelMode) << "ENDLESS started an endless run";
     }
 }
+
+// Home is blurred from its very first frame, at its full strength, rather
+// than sharp at first and blurring in over 0.3 s.
+TEST(NoBlurCanvusHome, TheFirstFrameIsAlreadyBlurred) {
+    MapScreen s(0);
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(Bland::instance->enabled());
+        ASSERT_EQ(Bland::iteration, 2);
+        ASSERT_EQ(Bland::downSample, 3);
+        ASSERT_FLOAT_EQ(Bland::BlurRadius, 1);
+        s.g().Frames(1);
+    }
+}

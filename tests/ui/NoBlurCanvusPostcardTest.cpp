@@ -3,7 +3,10 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/storage/Files.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "support/DrawnBoxes.h"
 #include "play/Bland.h"
 #include "play/EffecttRing.h"
 #include "ui/Dimmer.h"
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 using namespace eng;
 using namespace paneltest;
@@ -247,4 +251,82 @@ TEST_F(PostcardTest, TheBossButtonsTickReadsOnItsFace) {
               eng::test::kLeastContrast)
         << "tick (" << tick.r << "," << tick.g << "," << tick.b << ") on (" << under.r << "," << under.g << ","
         << under.b << ")";
+}
+
+// The close button rides on the card: it is not drawn on the darkened map
+// before the card comes down, and arrives with it.
+TEST_F(PostcardTest, TheCloseButtonComesWithTheCard) {
+    for (int m : {3, 7}) {
+        SCOPED_TRACE(m);
+        PassMap(m);
+        bool sawCloseBeforeCard = false;
+        for (int i = 0; i < 6 * 60 && !canvas->PostCardWaiting(); ++i) {
+            g->Frames(1);
+            if (canvas->ShareCloseButton->activeInHierarchy() && !canvas->PostCard->activeInHierarchy())
+                sawCloseBeforeCard = true;
+        }
+        ASSERT_TRUE(canvas->PostCardWaiting());
+        EXPECT_FALSE(sawCloseBeforeCard);
+        EXPECT_TRUE(canvas->ShareCloseButton->activeInHierarchy());
+        // Above the card's middle, at its right: where the player looks for it.
+        const auto close = canvas->ShareCloseButton->transform.position(), card = canvas->PostCard->transform.position();
+        EXPECT_GT(close.x, card.x);
+        EXPECT_GT(close.y, card.y);
+        canvas->MapUpAndUnlockNoShare();
+        ASSERT_TRUE(UntilUnlocked());
+    }
+}
+
+// Closing, the "MAP CLEAR!" banner leaves with the card: it rises with it as
+// it shrinks, instead of shrinking in place over the middle of the card.
+TEST_F(PostcardTest, TheBannerLeavesWithTheCard) {
+    PassMap(0);
+    ASSERT_TRUE(UntilWaiting());
+    GameObject* banner = canvas->Banner[0].Get();
+    const float bannerY = banner->transform.position().y, cardY = canvas->PostCard->transform.position().y;
+    canvas->MapUpAndUnlockNoShare();
+    Seconds(0.45f);
+    ASSERT_TRUE(banner->activeInHierarchy()) << "still shrinking";
+    const float cardRose = canvas->PostCard->transform.position().y - cardY;
+    EXPECT_GT(cardRose, 1.f);
+    EXPECT_NEAR(banner->transform.position().y - bannerY, cardRose, 0.05f);
+}
+
+namespace {
+/// The drawn box of the object's own picture (its text's ink for a text).
+std::optional<eng::test::Box> DrawnBox(eng::World& w, const GameObject* o) {
+    DrawList list;
+    list.Build(w);
+    for (const DrawItem& it : list.Items())
+        if (it.object == o) return eng::test::InkOf(it);
+    return std::nullopt;
+}
+} // namespace
+
+// The home title and the postcard's "MAP CLEAR!" ribbon keep a margin from
+// the screen's sides at every aspect from 9:16 to 9:21.
+TEST(PostcardLook, TitleAndRibbonKeepAMarginAtEveryAspect) {
+    for (const char* size : {"540x960", "540x1170", "540x1260"}) {
+        SCOPED_TRACE(size);
+        eng::test::GameHarness g({}, {"--size", size});
+        g.Seconds(1.2f);
+        const float width = static_cast<float>(Screen::Width()), margin = width * 0.04f;
+        auto keepsMargin = [&](const char* what, const GameObject* o) {
+            ASSERT_NE(o, nullptr) << what;
+            auto box = DrawnBox(g.world(), o);
+            ASSERT_TRUE(box) << what << " is not drawn";
+            EXPECT_GE(box->x0, margin) << what << " from " << box->x0 << " to " << box->x1 << " of " << width;
+            EXPECT_LE(box->x1, width - margin) << what << " from " << box->x0 << " to " << box->x1 << " of " << width;
+        };
+        keepsMargin("the title", g.world().Find("/NoBlurCanvus/Home/Title"));
+        eng::test::LeaveHome(g);
+        PlayGameDb().targetMapID = 4;
+        GameScene::changing = true;
+        NoBlurCanvus* canvas = NoBlurCanvus::instance;
+        canvas->StartRoutine(canvas->MapPassAni());
+        for (int i = 0; i < 6 * 60 && !canvas->PostCardWaiting(); ++i) g.Frames(1);
+        ASSERT_TRUE(canvas->PostCardWaiting());
+        for (size_t i = 0; i < canvas->Banner.size(); ++i) keepsMargin("a piece of the ribbon", canvas->Banner[i].Get());
+        keepsMargin("the invitation", canvas->ShareText.Get());
+    }
 }

@@ -47,7 +47,8 @@ std::string DevServerProcess::BesideThisProgram(const std::string& name) {
     return (self.parent_path() / name).string();
 }
 
-bool DevServerProcess::Start(const std::string& program, std::string& error, int timeoutMs) {
+bool DevServerProcess::Start(const std::string& program, std::string& error, const std::vector<std::string>& extraArgs) {
+    constexpr int timeoutMs = 5000;
     if (Running()) {
         error = "the dev server already runs";
         return false;
@@ -61,6 +62,12 @@ bool DevServerProcess::Start(const std::string& program, std::string& error, int
         error = std::string("no pipe for the dev server (") + std::strerror(errno) + ")";
         return false;
     }
+    // The argument list is built before the fork: the child only execs.
+    std::vector<std::string> words = {program, "--port", "0", "--quiet"};
+    words.insert(words.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -78,9 +85,7 @@ bool DevServerProcess::Start(const std::string& program, std::string& error, int
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(fds[1], STDOUT_FILENO);
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"),
-                        const_cast<char*>("--quiet"), nullptr};
-        ::execv(program.c_str(), argv);
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -10,6 +10,7 @@
 // The child is stopped by Stop or the destructor, and dies with the process
 // that started it if that one ends without either (a crash, a kill).
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -22,10 +23,10 @@ public:
     DevServerProcess(const DevServerProcess&) = delete;
     DevServerProcess& operator=(const DevServerProcess&) = delete;
 
-    /// Runs `program --port 0 --quiet` and waits up to `timeoutMs` for the
-    /// address it prints first. False with `error` set when the program is
+    /// Runs `program --port 0 --quiet [extraArgs...]` and waits up to 5 s for
+    /// the address it prints first. False with `error` set when the program is
     /// missing, ends, or says nothing in time (a child that did start is stopped).
-    bool Start(const std::string& program, std::string& error, int timeoutMs = 5000);
+    bool Start(const std::string& program, std::string& error, const std::vector<std::string>& extraArgs = {});
     /// Asks the child to stop (SIGTERM) and waits for it; SIGKILL after 3 s.
     void Stop();
     bool Running() const { return m_pid > 0; }

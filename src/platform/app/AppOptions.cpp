@@ -16,7 +16,7 @@ std::string AppOptions::Usage() {
     return "usage: tamblo [--help] [--headless] [--data-dir DIR] [--settings FILE] [--seed N] [--script FILE]\n"
            "              [--frames N] [--screenshot PNG] [--dump-state JSON] [--dump-tables JSON]\n"
            "              [--realtime] [--render] [--size WxH] [--scene NAME] [--dev-server]\n"
-           "              [--autoplay [endless]]\n";
+           "              [--dev-server-args \"ARGS\"] [--autoplay [endless]]\n";
 }
 
 void AppOptions::FitWindow(int usableW, int usableH, int& width, int& height) {
@@ -47,6 +47,17 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--render") o.renderEveryFrame = true;
         else if (a == "--dev-server") o.devServer = true;
+        else if (a == "--dev-server-args") {
+            // Words for the dev server program (its own options), split at
+            // blanks and handed over one by one: no shell sees them.
+            if (!value(v)) return std::nullopt;
+            for (size_t at = 0; (at = v.find_first_not_of(" \t", at)) != std::string::npos;) {
+                const size_t end = std::min(v.find_first_of(" \t", at), v.size());
+                o.devServerArgs.push_back(v.substr(at, end - at));
+                at = end;
+            }
+            o.devServer = true;
+        }
         else if (a == "--autoplay") {
             o.autoplay = true;
             // An optional mode word: "endless" plays endless runs.

@@ -21,6 +21,7 @@ struct AppOptions {
     int width = 0, height = 0;    ///< window or headless picture size in pixels; 0 = default
     float frameTime = 1.f / 60.f; ///< headless frame step, seconds
     bool devServer = false;       ///< run the dev server program beside the game on the loopback (main starts it)
+    std::vector<std::string> devServerArgs; ///< --dev-server-args: more options for that program, one word each
     std::string scene;            ///< start on this scene instead of the first (test tooling)
     bool autoplay = false;        ///< a bot plays the game (test tooling for soak runs and demos)
     std::string autoplayMode;     ///< what the bot plays: "" the levels, "endless" endless runs

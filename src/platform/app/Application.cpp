@@ -231,6 +231,7 @@ void Application::Frame() {
     input.swap(m_pendingInput);
     for (auto& apply : input) apply();
     Web::Poll();
+    Device::ReportOpenFailures();
     SceneManager::Update(*m_world);
     float dt = m_options.frameTime;
     m_world->Step(dt);

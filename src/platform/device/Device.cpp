@@ -6,15 +6,34 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace eng {
 namespace {
 int s_targetFps = 60;
+
+/// Failures the link watchers heard, waiting for the main thread's log.
+struct Failures {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+Failures& OpenFailures() {
+    // Never destroyed: a watcher may still finish while the process exits.
+    static Failures* f = new Failures;
+    return *f;
+}
 std::optional<std::string>& Override() {
     static std::optional<std::string> o;
     return o;
@@ -89,11 +108,43 @@ bool Device::OpenUrl(std::string_view url) {
         return false;
     }
     std::string u(url);
+    Log::Info("OpenUrl: opening " + u);
+#ifdef __linux__
+    // SDL starts xdg-open and never hears back, so a machine without it (or
+    // without a browser) stayed silent. We start it ourselves, without a
+    // shell, and a watcher reports its exit status to the next frame.
+    char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
+    pid_t pid = 0;
+    if (const int err = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); err != 0) {
+        Log::Warning("OpenUrl: could not open " + u + ": xdg-open did not start (" + std::strerror(err) + ")");
+        return false;
+    }
+    std::thread([pid, u] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        const std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                  : "ended by signal " + std::to_string(WTERMSIG(status));
+        std::lock_guard lock(OpenFailures().mutex);
+        OpenFailures().lines.push_back("OpenUrl: could not open " + u + ": xdg-open failed (" + why + ")");
+    }).detach();
+    return true;
+#else
     if (SDL_OpenURL(u.c_str()) != 0) {
-        Log::Warning(std::string("OpenUrl: the system could not open the link: ") + SDL_GetError());
+        Log::Warning("OpenUrl: could not open " + u + ": " + SDL_GetError());
         return false;
     }
     return true;
+#endif
+}
+
+void Device::ReportOpenFailures() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(OpenFailures().mutex);
+        lines.swap(OpenFailures().lines);
+    }
+    for (const auto& l : lines) Log::Warning(l);
 }
 
 void Device::Vibrate(int milliseconds) {

@@ -21,7 +21,11 @@ public:
     static int TargetFrameRate();
 
     /// Opens a web address in the browser, without a shell, only for http and https.
+    /// Logs the address; false when the opener could not start. The opener's
+    /// own failure (no browser) is logged later, by ReportOpenFailures.
     static bool OpenUrl(std::string_view url);
+    /// Logs, on the calling (main) thread, the openers that failed since the last call.
+    static void ReportOpenFailures();
     /// True for an http(s) address with a host and no control characters.
     static bool IsWebUrl(std::string_view url);
     /// Short vibration where the device has a rumble motor; nothing otherwise.

@@ -125,6 +125,9 @@ struct CanvasWalk {
             if (t->text.empty()) return;
             float k = Screen::PixelsPerUnit();
             float sx = AxisLength(m.a, m.b), sy = AxisLength(m.c, m.d);
+            // A text scaled (nearly) to nothing, as one waiting to pop in, draws
+            // nothing: the layout's smallest font would show it as a dash.
+            if (t->fontSize * k * sy < 1.f || sx * k < 1e-3f) return;
             DrawItem& it = Add(o, BoxCorners(px, r), clipped, clip);
             it.kind = DrawItem::Kind::Text;
             it.color = c;

@@ -52,9 +52,9 @@ std::string Text(const std::filesystem::path& p) {
     return ss.str();
 }
 
-int RunGame(const std::string& binary, const TempDir& dir, const std::string& script) {
+int RunGame(const std::string& binary, const TempDir& dir, const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "run.txt") << script;
-    const std::string cmd = binary + " --headless --scene Game --dev-server --data-dir " + dir.Path().string() +
+    const std::string cmd = binary + " --headless --scene Game --dev-server" + extra + " --data-dir " + dir.Path().string() +
                             " --script " + (dir / "run.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : (WIFSIGNALED(rc) ? 128 + WTERMSIG(rc) : -1);
@@ -127,4 +127,40 @@ TEST(DevServerProcess, WithoutTheProgramBesideItTheGameStaysOffline) {
         << out;
     EXPECT_NE(out.find("the game stays offline"), std::string::npos) << out;
     EXPECT_EQ(out.find("serving on"), std::string::npos) << out;
+}
+
+// The dev server's own options choose what its remote configuration says, and
+// the game's --dev-server-args hands them over: the rating button shows and
+// every due advert is a cross-promotion on the schedule given.
+TEST(DevServerProcess, ItsOptionsChooseTheServedConfiguration) {
+    TempDir dir;
+    const std::string args =
+        " --dev-server-args '--is-new-ios-app false --cross-cell-rate 100 --interstitial-logic {1,0,1,0,1,100}'";
+    // A first start downloads the configuration; the next one has it from its first frame.
+    ASSERT_EQ(RunGame(TAMBLO_BINARY, dir, "frames 2\nwebidle 5\nquit\n", args), 0) << Text(dir / "out.txt");
+    const std::string config = Text(dir / "TzRemote" / "RemoteConfig.xml");
+    for (const char* served : {"<crossCellRate>100</crossCellRate>", "<IsNewIOSApp>false</IsNewIOSApp>",
+                               "<AdInterstitialShowLogic>{1,0,1,0,1,100}</AdInterstitialShowLogic>"})
+        EXPECT_NE(config.find(served), std::string::npos) << served << " in " << config;
+    EXPECT_EQ(RunGame(TAMBLO_BINARY, dir,
+                      "frames 60\n"
+                      "press /NoBlurCanvus/Home/BlandButton/OptionButton\n"
+                      "wait 1\n"
+                      "expect /NoBlurCanvus/OptionBoard/Board/RateUs:active true\n"
+                      "quit\n",
+                      args),
+              0)
+        << Text(dir / "out.txt");
+}
+
+TEST(DevServerProcess, AnOptionOutOfRangeKeepsTheServerFromStarting) {
+    for (const char* bad : {"--cross-cell-rate 101", "--cross-cell-rate x", "--is-new-ios-app no",
+                            "--interstitial-logic {1,a}", "--interstitial-logic 1,2", "--cross-cell-rate"}) {
+        SCOPED_TRACE(bad);
+        TempDir dir;
+        ASSERT_EQ(RunGame(TAMBLO_BINARY, dir, "frames 2\nquit\n", std::string(" --dev-server-args '") + bad + "'"), 0);
+        const std::string out = Text(dir / "out.txt");
+        EXPECT_NE(out.find("usage: "), std::string::npos) << out;
+        EXPECT_NE(out.find("the game stays offline"), std::string::npos) << out;
+    }
 }
