@@ -5,7 +5,9 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzBackdoor/TzBackdoor.h"
+#include "Technologies/TzCrossSell/PictureRetry.h"
 #include "Technologies/TzCrossSell/TzCrossSellCache.h"
+#include "Technologies/TzDatastore/TzDatastore.h"
 #include "Technologies/TzKey.h"
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
@@ -67,6 +69,12 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
                 "routine.");
         co_return;
     }
+    TzDatastore* store = TechMgr::Datastore();
+    if (int64_t wait = store ? picture_retry::SecondsToWait(store->Prefs()) : 0; wait > 0) {
+        LogInfo("[TzCrossSell] A picture could not be written lately; the downloads wait " + std::to_string(wait) +
+                " s more.");
+        co_return;
+    }
     eng::Files::CreateFolder(TzCrossSellCache::Folder);
     int count = 0;
     // A merge during a wait may replace the list; the pass goes on with the apps it started with.
@@ -110,7 +118,14 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
                 continue;
             }
             auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size());
-            if (!TzCrossSellCache::WritePicture(fileName, bytes)) throw std::runtime_error("cannot write " + fileName);
+            if (!TzCrossSellCache::WritePicture(fileName, bytes)) {
+                // Most likely a full disk: the other pictures would fail alike.
+                std::chrono::seconds wait = store ? picture_retry::Failed(store->Prefs()) : std::chrono::seconds(0);
+                eng::Log::Warning("[TzCrossSell] cannot write the picture " + fileName +
+                                  "; the downloads wait " + std::to_string(wait.count()) + " s");
+                break;
+            }
+            if (store) picture_retry::Succeeded(store->Prefs());
             // Installed may have been set by an install check during the wait.
             if (d.status == CsAppStatus::Installed) continue;
             d.fullAdHash = tag;
