@@ -3,6 +3,7 @@
 // and the saves reach the file once there is room again. A real small memory
 // file system, filled up; needs the right to mount (root), skipped elsewhere.
 #include "platform/native/NativeDialog.h"
+#include "platform/render/PixelImage.h"
 #include "support/GameHarness.h"
 #include "support/SavedGame.h"
 
@@ -54,6 +55,17 @@ TEST_F(FullDiskStart, TheStoredProgressPlaysAndThePlayerIsToldOnce) {
         EXPECT_EQ(game.Value("records.GameDb.UnlockedLevel"), 89) << "the stored progress, not a new game";
         EXPECT_EQ(game.Value("records.GameDb.isVirginDb"), false);
         EXPECT_EQ(DialogTitles(game.world()), std::vector<std::string>{"Progress not saved"});
+        // On screen: the light card over the dimmed game (the screenshot goes beside the full disk).
+        const std::string png = (m_dir / "notice.png").string();
+        ASSERT_TRUE(game.app().Screenshot(png));
+        const eng::PixelImage shot = eng::PixelImage::LoadPng(png);
+        ASSERT_FALSE(shot.Empty());
+        auto luma = [&](float fx, float fy) {
+            eng::Color c = shot.At(static_cast<int>(fx * shot.Width()), static_cast<int>(fy * shot.Height()));
+            return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+        };
+        EXPECT_GT(luma(0.87f, 0.40f), 0.85f) << "the card";
+        EXPECT_LT(luma(0.05f, 0.98f), 0.25f) << "the dimmed game around it";
 
         // A pause saves (and fails again): no second notice.
         game.app().Pause();
