@@ -100,8 +100,8 @@ TEST(TermProcess, StoredProgramVersionsDoNotHoldTheStart) {
 }
 
 // A frame that does not end: the first SIGTERM waits for the frame, the
-// second ends the process by the signal; one SIGTERM in a frame that ends
-// is an orderly end.
+// second ends the process by the signal; before the first frame has ended
+// one is enough; one SIGTERM in a frame that ends is an orderly end.
 TEST(TermProcess, ASecondSigtermEndsAStuckFrame) {
     TempDir dir;
     GameProcess stuck(dir, "wait 0.5\nstall 60\nquit\n");
@@ -112,6 +112,15 @@ TEST(TermProcess, ASecondSigtermEndsAStuckFrame) {
     stuck.Signal(SIGTERM);
     std::optional<int> status = stuck.Ended(5);
     ASSERT_TRUE(status) << "a second SIGTERM did not end the process:\n" << stuck.Output();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+
+    // The first frame never ends: the start is stuck, and one SIGTERM ends it.
+    TempDir first;
+    GameProcess start(first, "stall 60\nquit\n");
+    ASSERT_TRUE(start.Shows("script: stalling", 30)) << start.Output();
+    start.Signal(SIGTERM);
+    status = start.Ended(5);
+    ASSERT_TRUE(status) << "a SIGTERM during a stuck start did not end the process:\n" << start.Output();
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
 
     TempDir other;
