@@ -5,7 +5,7 @@
 #include "core/GameBoot.h"
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "platform/Random.h"
 #include "platform/app/Application.h"

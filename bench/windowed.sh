@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The windowed benchmarks under a virtual X server: CPU use idling on home and
-# the frame time of the longest level, on the renderer SDL picks there (GL on
-# Mesa's software rasteriser) and on SDL's software renderer.
+# The windowed benchmarks under a virtual X server: CPU use, memory and
+# threads idling on home, the map and the options board, and the frame time
+# of the longest level, each in a process of its own, on the renderer the
+# game picks (our own software renderer where GL would run on the CPU), on
+# SDL's pick (GL on Mesa's software rasteriser here) and on SDL's software
+# renderer.
 #   bench/windowed.sh [BUILD_DIR] [REPETITIONS]
 # Needs Xvfb. Uses DISPLAY when it is set, otherwise starts Xvfb on a free
 # display at 1366x768 and stops it afterwards. The machine's other load shows
@@ -25,10 +28,16 @@ fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 run() {
-    "$bench" --benchmark_filter='BM_Windowed' --benchmark_repetitions="$reps" \
-        --benchmark_report_aggregates_only=false --benchmark_counters_tabular=true
+    for case in IdleHome IdleMap IdleOptions LevelFrame; do
+        for size in 0 1; do
+            "$bench" --benchmark_filter="BM_Windowed$case/$size/" --benchmark_repetitions="$reps" \
+                --benchmark_report_aggregates_only=false --benchmark_counters_tabular=true
+        done
+    done
 }
-echo "== renderer SDL picks (DISPLAY=$DISPLAY)"
+echo "== the game's pick (DISPLAY=$DISPLAY)"
 run
+echo "== SDL's pick"
+TAMBLO_RENDERER=sdl run
 echo "== SDL software renderer"
-SDL_RENDER_DRIVER=software run
+TAMBLO_RENDERER=sdl SDL_RENDER_DRIVER=software run

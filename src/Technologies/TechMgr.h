@@ -61,7 +61,7 @@ public:
     /// Observes the host's calls into plugins ("Init", "Pause", "Resume"), just
     /// before each; an exception thrown from it on "Init" counts as the plugin's.
     std::function<void(const char* op, BasePlugin& plugin)> onPluginCall;
-    /// The ad-mediation SDK's initialiser; none in this build.
+    /// The ad-mediation SDK's initialiser, set by the game's boot; none in a bare host.
     static inline std::function<void()> MediationSdkInitialiser;
 
     static TzTuner* Tuner();

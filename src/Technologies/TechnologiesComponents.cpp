@@ -1,8 +1,6 @@
 #include "Technologies/TechnologiesComponents.h"
 
 #include "Technologies/TechMgr.h"
-#include "Technologies/TzAd/TzAdBot.h"
-#include "Technologies/TzCrossSell/TzCrossSellBot.h"
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
 #include "Technologies/TzRateUs/TzRateUsTutorialController.h"
 #include "platform/ui/Button.h"
@@ -42,7 +40,4 @@ void RegisterTechnologiesComponents(eng::ComponentRegistry& registry) {
         f.Ref("closeBtn", c.closeBtn);
         f.Ref("openBtn", c.openBtn);
     });
-    // First of the bot's steps: a shown advert covers every screen.
-    TzAdBot::Register();
-    TzCrossSellBot::Register();
 }

@@ -238,6 +238,7 @@ bool TzKey::EnableTzAd() {
 
 float TzKey::TzAdBannerHeight(int screenHeightPx) {
     if (screenHeightPx > 720) return 90;
-    if (screenHeightPx >= 400) return 50;
+    // Exactly 720 px takes the small banner, as below 400.
+    if (screenHeightPx >= 400 && screenHeightPx < 720) return 50;
     return 32;
 }

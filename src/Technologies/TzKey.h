@@ -84,7 +84,8 @@ public:
     static TzAdPosition TzAdNativePosition;
     /// The ad-mediation SDK key ("keys.mediationSdkKey"); empty keeps the SDK off. Never log it.
     static std::string TzAdMediationSDKKey();
-    /// Banner height for a screen height in pixels: 90 above 720, 50 from 400 to 720, else 32.
+    /// Banner height for a screen height in pixels: 90 above 720, 50 from 400 up to (not with) 720,
+    /// else 32 (below 400, and exactly 720). Nothing lays out by it: the ad overlay has its own.
     static float TzAdBannerHeight(int screenHeightPx);
 
     // Debug panel

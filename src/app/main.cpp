@@ -1,4 +1,5 @@
 #include "Technologies/TzKey.h"
+#include "bot/BotBoot.h"
 #include "core/GameBoot.h"
 #include "devserver/DevServerProcess.h"
 #include "platform/Log.h"
@@ -9,7 +10,7 @@
 // local try-out, end-to-end runs). It is stopped when the game ends.
 int main(int argc, char** argv) {
     static devserver::DevServerProcess s_devServer;
-    eng::GameHooks hooks = MakeGameHooks();
+    eng::GameHooks hooks = WithBot(MakeGameHooks());
     hooks.beforeSceneLoad = [boot = hooks.beforeSceneLoad] {
         if (eng::Application::Current()->options().devServer) {
             std::string error;

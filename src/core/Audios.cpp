@@ -37,6 +37,7 @@ void Audios::PlayBgm(const std::string& clip, bool isLooping) {
     s->SetClip(clip);
     s->SetLoop(isLooping);
     s->SetVolume(m_bgmVolume);
+    s->SetPitch(1);
     sourcePitch[0] = 1;
     if (m_bgmEnabled && !clip.empty()) s->Play();
 }
@@ -77,6 +78,8 @@ void Audios::PlaySfx(const std::string& clip, const Options& options) {
     s->SetClip(clip);
     s->SetVolume(volume);
     s->SetLoop(loop);
+    s->SetPitch(pitch);
+    s->SetPan(pan);
     sourcePitch[chosen] = pitch;
     sourcePan[chosen] = pan;
     if (m_sfxEnabled && !clip.empty()) s->Play();

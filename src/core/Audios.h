@@ -70,8 +70,7 @@ public:
     bool isBgmEnabled() const { return m_bgmEnabled; }
     bool isSfxEnabled() const { return m_sfxEnabled; }
 
-    /// Pitch and stereo pan last given to each source (the platform's sources
-    /// play at pitch 1, centred; these record what the game asked for).
+    /// Pitch and stereo pan last given to each source.
     std::array<float, 16> sourcePitch{};
     std::array<float, 16> sourcePan{};
 

@@ -16,9 +16,9 @@
 #include "endless/GlassBallInfinity.h"
 #include "play/FloorData.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayComponents.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/UiComponents.h"
@@ -99,6 +99,8 @@ eng::GameHooks MakeGameHooks() {
         // (another run in the same process) starts them afresh.
         Singleton<TechMgr>::ResetForNewWorld();
         Singleton<GameMgr>::ResetForNewWorld();
+        // The desktop ad SDK's mediation start, for a configuration that asks for it.
+        TechMgr::MediationSdkInitialiser = [] { eng::AdSdk::InitializeMediationAdapters(); };
         GameScene::ResetStatics();
         GameAnalytics::Reset();
         Tuner::interstitialShowLogic.clear();
@@ -113,12 +115,6 @@ eng::GameHooks MakeGameHooks() {
             if (TzDatastore* store = TechMgr::Datastore()) return store->GameDb().BossPlace;
             return std::vector<int>(Tuner::DefaultBossPlace.begin(), Tuner::DefaultBossPlace.end());
         };
-        eng::Application* app = eng::Application::Current();
-        if (app->options().autoplay) {
-            eng::GameObject* bot = app->world().CreateObject("AutoPlayer");
-            bot->SetPersistent(true);
-            bot->AddComponent<AutoPlayer>()->endless = app->options().autoplayMode == "endless";
-        }
     };
     h.onPause = [](bool paused) { TechMgr::NotifyApplicationPause(paused); };
     h.dumpState = [](nlohmann::json& dump) {

@@ -1,7 +1,8 @@
 #pragma once
 // The legacy view switcher: shows, hides and destroys views by type, making
 // a missing one from its template "Prefabs/Scenes/<Type>". Nothing in the
-// game calls it; it is kept as the view layer's library.
+// game calls it; it is kept as the view layer's library. Canvases have no
+// camera of their own here, so a made view's canvases get none.
 #include "core/BaseScene.h"
 #include "platform/anim/Routine.h"
 #include "platform/scene/SceneLoader.h"

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +22,7 @@ class LazyLibrary {
 public:
     /// `names` are tried in order; `without` says what goes missing ("no sound").
     LazyLibrary(std::vector<std::string> names, std::string without)
-        : m_defaults(std::move(names)), m_names(m_defaults), m_without(std::move(without)) {}
+        : m_names(std::move(names)), m_without(std::move(without)) {}
 
     ~LazyLibrary() {
         if (m_preload.joinable()) m_preload.join();
@@ -37,19 +38,6 @@ public:
     void Preload() {
         if (m_preload.joinable()) return;
         m_preload = std::thread([this] { Resolve(false); });
-    }
-
-    /// Tests: the names the next Get loads from, afresh (empty: the defaults).
-    /// Functions handed out before stay valid.
-    void UseNames(std::vector<std::string> names) {
-        std::lock_guard lock(m_mutex);
-        m_names = names.empty() ? m_defaults : std::move(names);
-        m_tried = false;
-        m_told = false;
-        // Still in use where it was handed out, so kept; in place, so that
-        // what holds it stays in the object's own storage.
-        if (m_loaded && m_retiredCount < kRetired) m_retired[m_retiredCount++] = m_loaded;
-        m_loaded = nullptr;
     }
 
 private:
@@ -77,17 +65,32 @@ private:
     }
 
     std::mutex m_mutex;
-    const std::vector<std::string> m_defaults;
-    std::vector<std::string> m_names;
+    const std::vector<std::string> m_names;
     const std::string m_without;
     bool m_tried = false;
     bool m_told = false;
     std::string m_error;
     const T* m_loaded = nullptr;
-    static constexpr int kRetired = 8;
-    const T* m_retired[kRetired] = {};
-    int m_retiredCount = 0;
     std::thread m_preload;
+};
+
+/// A library's place: its own LazyLibrary, or one a test puts there for a
+/// while (under a name that does not exist, to play without the library).
+/// What the own one handed out stays valid throughout.
+template <class T>
+class LibrarySlot {
+public:
+    LibrarySlot(std::vector<std::string> names, std::string without) : m_own(std::move(names), std::move(without)) {}
+    LazyLibrary<T>& Use() {
+        LazyLibrary<T>* standIn = m_standIn.load();
+        return standIn ? *standIn : m_own;
+    }
+    /// Null gives the place back to the own library.
+    void StandIn(LazyLibrary<T>* library) { m_standIn = library; }
+
+private:
+    LazyLibrary<T> m_own;
+    std::atomic<LazyLibrary<T>*> m_standIn{nullptr};
 };
 
 } // namespace eng

@@ -1,6 +1,5 @@
 #include "play/PlayComponents.h"
 
-#include "play/AutoPlayer.h"
 #include "play/Bland.h"
 #include "play/BuildFloors.h"
 #include "play/CreateLevel.h"
@@ -126,6 +125,5 @@ void RegisterPlayComponents(ComponentRegistry& r) {
     r.Register<CreateLevelButton>("CreateLevelButton",
                                   [](CreateLevelButton& c, FieldReader& f) { f.Read("call", c.call); });
     r.Register<CupColor>("CupColor");
-    r.Register<AutoPlayer>("AutoPlayer");
     RegisterEffectComponents(r);
 }

@@ -4,9 +4,10 @@
 // travels; on an edge floor the sweep knocks the side pieces off and the cup
 // falls where a side is gone.
 //
-// Units: the cup's own x within its floor and its width are layout units in
-// the Parts' terms; the scene is built in world units (1 world unit = 100
-// layout units), so the code divides layout amounts by 100.
+// Units: the cup's own x within its floor and its width are given in layout
+// units (the level table and tuning speak in them); the scene is built in
+// world units (1 world unit = 100 layout units), so the code divides layout
+// amounts by 100.
 #include "platform/anim/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"

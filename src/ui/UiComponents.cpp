@@ -4,11 +4,9 @@
 #include "ui/LiqueurCollection.h"
 #include "ui/MapSceneryAni.h"
 #include "ui/MapGroup.h"
-#include "ui/MapScreenBot.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/NoBlurCanvusButton.h"
 #include "ui/NoBlurCanvusParts.h"
-#include "ui/PanelBot.h"
 #include "ui/PanelButton.h"
 #include "ui/TopAni.h"
 
@@ -60,7 +58,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
     });
     registry.Register<NoBlurCanvusButton>("NoBlurCanvusButton",
                                           [](NoBlurCanvusButton& c, eng::FieldReader& f) { f.Read("call", c.call); });
-    MapScreenBot::Register();
     registry.Register<LiqueurCollection>("LiqueurCollection", [](LiqueurCollection& c, eng::FieldReader& f) {
         f.Ref("CollectionBoard", c.CollectionBoard);
         f.Ref("LiqueurButton", c.LiqueurButton);
@@ -75,10 +72,9 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
         f.Ref("Liqueur", c.Liqueur);
         f.Ref("Item", c.Item);
     });
-    // Panels, postcard and collection: their templates' parts, their buttons,
-    // the level ball's win hook and the bot's steps.
+    // Panels, postcard and collection: their templates' parts, their buttons
+    // and the level ball's win hook.
     NoBlurCanvusParts::Register(registry);
     registry.Register<PanelButton>("PanelButton", [](PanelButton& c, eng::FieldReader& f) { f.Read("call", c.call); });
     TopAni::HookLevelBall();
-    PanelBot::Register();
 }

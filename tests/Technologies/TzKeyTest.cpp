@@ -59,7 +59,7 @@ TEST_F(TzKeyTest, BannerHeightByScreenHeight) {
         int px;
         float height;
     };
-    for (Row r : {Row{399, 32}, Row{400, 50}, Row{719, 50}, Row{720, 50}, Row{721, 90}})
+    for (Row r : {Row{399, 32}, Row{400, 50}, Row{719, 50}, Row{720, 32}, Row{721, 90}})
         EXPECT_EQ(TzKey::TzAdBannerHeight(r.px), r.height) << r.px << " px";
 }
 

@@ -16,6 +16,15 @@ protected:
         audios->Init();
     }
     AudioSource& S(size_t i) { return *audios->Source(i); }
+    /// How the device was told to play `clip` on the channel now sounding it.
+    static eng::AudioPlayDef Sounding(const std::string& clip) {
+        auto device = eng::AudioSystem::Device();
+        auto wanted = eng::AudioSystem::Clips().Get(clip);
+        for (int c = 0; c < device->ChannelCount(); ++c)
+            if (eng::AudioChannelState st = device->State(c); st.playing && st.clip && st.clip == wanted) return st.play;
+        ADD_FAILURE() << clip << " is not sounding";
+        return {};
+    }
     eng::World world;
     Audios* audios = nullptr;
 };
@@ -66,6 +75,22 @@ TEST_F(AudiosTest, OptionsSetThatEffectOnly) {
     EXPECT_FLOAT_EQ(S(2).volume, 1);
     EXPECT_FALSE(S(2).loop);
     EXPECT_FLOAT_EQ(audios->sourcePitch[2], 1);
+}
+
+// Pitch and pan reach what is heard, for that effect only: the next effect
+// on a reused source, and the music, play at pitch 1, centred.
+TEST_F(AudiosTest, PitchAndPanAreHeard) {
+    audios->PlaySfx("Punch", {std::string("pitch"), 1.5f, std::string("pan"), -0.25f});
+    EXPECT_FLOAT_EQ(Sounding("Punch").pitch, 1.5f);
+    EXPECT_FLOAT_EQ(Sounding("Punch").pan, -0.25f);
+    S(1).Stop();
+    audios->PlaySfx("Score");
+    EXPECT_FLOAT_EQ(Sounding("Score").pitch, 1);
+    EXPECT_FLOAT_EQ(Sounding("Score").pan, 0);
+    audios->PlaySfx("Ding", {std::string("pitch"), 0.5f});
+    audios->PlayBgm("MapBGM", true);
+    EXPECT_FLOAT_EQ(Sounding("MapBGM").pitch, 1);
+    EXPECT_FLOAT_EQ(Sounding("Ding").pitch, 0.5f);
 }
 
 TEST_F(AudiosTest, UnreadableOptionsAreSkippedAndTheClipStillPlays) {

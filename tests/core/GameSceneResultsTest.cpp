@@ -152,7 +152,7 @@ TEST_F(Results, ATryWritesEachRecordOnceIntoTheStoreFile) {
         EXPECT_EQ(TechMgr::Datastore()->WriteToDiskCount() - before, static_cast<int>(models))
             << "one entry per cached record";
     }
-    // Every field as the Part gives it, and all of it stored.
+    // Both tries reached the stored record: the session list and the level's counts.
     nlohmann::json stored = Stored();
     EXPECT_EQ(stored["retrySessionList"].size(), 2u);
     EXPECT_EQ(stored["levelList"][db->GameLevel]["passedCount"], 1);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CupColorInfinity, SixteenColoursOfThePart) {
+TEST(CupColorInfinity, TheSixteenBuiltInColours) {
     const auto c = CupColorInfinity::DefaultColors();
     struct Row {
         size_t i;

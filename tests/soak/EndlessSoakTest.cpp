@@ -6,7 +6,7 @@
 // and the memory a run peaks at must not grow from the first runs to the last.
 #include "core/GameScene.h"
 #include "endless/CreateLevelInfinity.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/FloorData.h"
 #include "endless/GlassBallInfinity.h"
 #include "platform/Random.h"

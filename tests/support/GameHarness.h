@@ -1,6 +1,7 @@
 #pragma once
 // The whole game booted in-process on a temporary data folder, for tests that
 // script input on the fixed clock and read the state dump.
+#include "bot/BotBoot.h"
 #include "core/GameBoot.h"
 #include "platform/app/Application.h"
 #include "support/TempDir.h"
@@ -28,7 +29,7 @@ public:
         std::string error;
         auto options = AppOptions::Parse(args, error);
         if (!options) throw std::runtime_error(error);
-        m_app = std::make_unique<Application>(std::move(*options), MakeGameHooks());
+        m_app = std::make_unique<Application>(std::move(*options), WithBot(MakeGameHooks()));
         if (!m_app->Boot(error)) throw std::runtime_error("boot failed: " + error);
     }
 

@@ -6,7 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayDb.h"
 #include "ui/MapGroup.h"

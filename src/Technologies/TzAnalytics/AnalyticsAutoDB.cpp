@@ -84,6 +84,18 @@ const ModelFieldTable<RateUsData>& RateUsData::Fields() {
     return t;
 }
 
+const ModelFieldTable<GIFData>& GIFData::Fields() {
+    using R = GIFData;
+    static const auto t = ModelFieldTable<R>()
+        .Add("fileName", &R::fileName)
+        .Add("url", &R::url)
+        .Add("RecordingTimeInSecond", &R::RecordingTimeInSecond)
+        .Add("savingTimeInSecond", &R::savingTimeInSecond)
+        .Add("uploadTimeInSecond", &R::uploadTimeInSecond)
+        .Add("fileSizeInMB", &R::fileSizeInMB);
+    return t;
+}
+
 const ModelFieldTable<AnalyticsAutoDB::Event::Value>& AnalyticsAutoDB::Event::Value::Fields() {
     using R = Value;
     static const auto t = ModelFieldTable<R>().Add("label", &R::label).Add("value", &R::value);

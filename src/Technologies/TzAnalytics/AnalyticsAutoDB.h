@@ -19,6 +19,20 @@ struct RateUsData {
     bool IsGoToStore = false;
 };
 
+/// A recorded clip's upload facts. No record holds one and nothing makes one
+/// yet; kept so its stored form is settled before a recorder fills it.
+struct GIFData {
+    static constexpr const char* TypeName = "GIFData";
+    static const ModelFieldTable<GIFData>& Fields();
+
+    std::string fileName;
+    std::string url;
+    int RecordingTimeInSecond = 0;
+    int savingTimeInSecond = 0;
+    int uploadTimeInSecond = 0;
+    float fileSizeInMB = 0;
+};
+
 class AnalyticsAutoDB {
 public:
     static constexpr const char* TypeName = "AnalyticsAutoDB";

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -25,6 +26,10 @@ eng::Vec2 TzCrossSellPrefabScript::AdImageSize(bool portrait, eng::Vec2 canvasSi
 void TzCrossSellPrefabScript::Awake() {
     if (eng::GameObject* v = view.Get()) v->SetActive(false);
     else eng::Log::Error("[TzCrossSell] the advert view has no view root");
+    const eng::EventSystem* events = eng::EventSystem::Current();
+    if (!events || &events->world() != gameObject()->world())
+        eng::Log::Error("[TzCrossSell] the scene has no UI event system: add one, or nobody can press the advert's "
+                        "buttons");
     if (eng::Button* b = closeBtn.Get()) b->onClick.AddListener([this] { CloseButtonClicked(); });
     if (eng::Button* b = openBtn.Get()) b->onClick.AddListener([this] { OpenButtonClicked(); });
 }

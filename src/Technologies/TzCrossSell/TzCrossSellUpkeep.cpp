@@ -197,12 +197,19 @@ void TzCrossSell::_RegisterBackdoor() {
         eng::Log::Info("[ TzCrossSell Priority List ]\n" + GetAppStatusSummary() + "\n");
     });
     b->AddButton("Print Priority Config", [this] {
-        std::vector<CsAppConfig> apps;
-        if (crossableCsApps)
-            for (const CsApp& app : *crossableCsApps) apps.push_back(app.appConfig());
-        eng::XmlNode list("ArrayOfCsAppConfig");
-        ModelCodec<std::vector<CsAppConfig>>::ToXml(apps, list);
-        eng::Log::Info("[ TzCrossSell Priority Config ]\n" + (crossableCsApps ? "\n" + list.Write(false) : std::string()) + "\n");
+        // The merged list as it stands: each app's counters beside its entry.
+        std::string xml;
+        if (crossableCsApps) {
+            eng::XmlNode list("ArrayOfCsApp");
+            for (const CsApp& app : *crossableCsApps) {
+                eng::XmlNode& item = list.Add(eng::XmlNode("CsApp"));
+                ModelFieldsToXml(app.appData(), item.Add(eng::XmlNode("appData")));
+                ModelFieldsToXml(app.appConfig(), item.Add(eng::XmlNode("appConfig")));
+                item.Add(eng::XmlNode("IsClickedYes", app.IsClickedYes ? "true" : "false"));
+            }
+            xml = "\n" + list.Write(false);
+        }
+        eng::Log::Info("[ TzCrossSell Priority Config ]\n" + xml + "\n");
     });
     b->AddButton("Print Current CrossSell Config", [this] {
         std::string xml = config ? TzTechUtil::ConvertObjectToXmlString(*config, std::string("CrossSell Config"), false)

@@ -10,7 +10,6 @@
 #include "Technologies/TzStats/TzStats.h"
 #include "Technologies/TzStats/TzStatsDb.h"
 #include "platform/Log.h"
-#include "platform/storage/Prefs.h"
 
 #include <ctime>
 
@@ -62,15 +61,11 @@ void TzGoogleAnalytics::OnDependencyStatus(DependencyStatus status) {
                 AnalyticsPackage::SetUserProperty("country", isoCode);
             });
 
-    // The first start only: the flag is stored with the preferences.
-    TzDatastore* store = TechMgr::Datastore();
-    if (store && store->Prefs().GetInt(FirstOpenSentKey, 0) == 0) {
-        LogInfo("First App Open");
-        std::chrono::system_clock::time_point first{};
-        if (TechMgr::Stats() && TechMgr::Stats()->db()) first = TechMgr::Stats()->db()->dateTimeFirstActive;
-        AnalyticsPackage::LogEvent("App_First_Open", "DateTime", LongDate(first));
-        store->Prefs().SetInt(FirstOpenSentKey, 1);
-    }
+    // Every start sends it, dated with the first activity: the servers count it so.
+    LogInfo("First App Open");
+    std::chrono::system_clock::time_point first{};
+    if (TechMgr::Stats() && TechMgr::Stats()->db()) first = TechMgr::Stats()->db()->dateTimeFirstActive;
+    AnalyticsPackage::LogEvent("App_First_Open", "DateTime", LongDate(first));
 }
 
 std::string TzGoogleAnalytics::LongDate(std::chrono::system_clock::time_point t) {

@@ -3,7 +3,7 @@
 // dependency check, which answers on another thread; the answer is only
 // stored there, and handled on the main thread by the routine
 // "DependencyCheck": data collection on, the user id, the country property
-// and, on the first start only, the event "App_First_Open". Every operation
+// and, at every start, the event "App_First_Open". Every operation
 // forwards to the package only while the answer is Available.
 #include "Technologies/BasePlugin.h"
 #include "platform/anim/Routine.h"
@@ -17,8 +17,6 @@
 class TzGoogleAnalytics final : public BasePlugin {
 public:
     static constexpr const char* ClassName = "TzGoogleAnalytics";
-    /// Preference key set once "App_First_Open" was sent.
-    static constexpr const char* FirstOpenSentKey = "TzGoogleAnalytics.firstOpenSent";
 
     /// The package's readiness; not available until the check answers.
     eng::DependencyStatus dependencyStatus = eng::DependencyStatus::UnavailableOther;

@@ -48,13 +48,12 @@ void TzRemote::Init() {
 }
 
 std::optional<RemoteConfig> TzRemote::DeserializeXmlToObject(const std::optional<std::string>& text,
-                                                           std::string* error, bool* limited) {
+                                                           std::string* error) {
     if (!text) return std::nullopt;
     try {
         RemoteConfig config = ModelFromXmlText<RemoteConfig>(*text);
         std::vector<std::string> changes;
         config.Limit(changes);
-        if (limited) *limited = !changes.empty();
         if (!changes.empty()) {
             std::string line = "[TzRemote] :: DeserializeXmlToObject() - values held to their limits:";
             for (const std::string& c : changes) line += " " + c + ";";
@@ -144,10 +143,9 @@ eng::Routine TzRemote::DownloadAndLoadConfig(std::string environment) {
                                      {m_key, eng::LogExcerpt(r.body)}));
         }
         std::optional<RemoteConfig> fresh;
-        bool limited = false;
         if (success) {
             std::string error;
-            fresh = DeserializeXmlToObject(r.body, &error, &limited);
+            fresh = DeserializeXmlToObject(r.body, &error);
             if (!fresh) {
                 success = false;
                 eng::Log::Warning("[TzRemote] :: DownloadAndLoadConfig() :: Download Failed :: Unable to deserialize "
@@ -161,13 +159,10 @@ eng::Routine TzRemote::DownloadAndLoadConfig(std::string environment) {
                                m_config->ConfigVersion != fresh->ConfigVersion ||
                                m_config->ConfigSource != fresh->ConfigSource;
             m_config = *fresh;
-            // The reply as received, byte for byte: never a rewritten form. A
-            // reply that had to be held to its limits serves this run only.
-            bool stored =
-                !limited && eng::Files::CreateFolder(ConfigFolder) && eng::Files::WriteText(ConfigFile, r.body);
-            if (limited) {
-                // Told in the one warning of DeserializeXmlToObject; nobody is called back.
-            } else if (!stored) {
+            // The reply as received, byte for byte: never a rewritten form. One
+            // held to its limits is stored too: reading it holds it to them again.
+            bool stored = eng::Files::CreateFolder(ConfigFolder) && eng::Files::WriteText(ConfigFile, r.body);
+            if (!stored) {
                 eng::Log::Error("[TzRemote] :: DownloadAndLoadConfig() :: the downloaded config is current but could "
                                 "not be written to " + std::string(ConfigFile));
             } else if (onRemoteConfigRefreshedDelegate) {

@@ -9,9 +9,9 @@
 // A reply counts only when it is a whole, valid configuration document: an
 // HTTP error status, a transport error, an "Error:" text, bad XML or a value
 // of the wrong type leave the current record, the file and its time as they
-// were. A reply with values past their limits (RemoteConfig::Limit) is used,
-// held to them, for this run but not stored. A file dated in the future
-// counts as due.
+// were. A reply with values past their limits (RemoteConfig::Limit) is held
+// to them, with a warning, and otherwise handled as any good reply: stored as
+// received and told. A file dated in the future counts as due.
 #include "Technologies/BasePlugin.h"
 #include "Technologies/RemoteConfig.h"
 #include "Technologies/TzMulticast.h"
@@ -68,11 +68,10 @@ public:
     bool IsDownloading() const { return m_isDownloading; }
 
 private:
-    /// The record of an XML text, held to its limits (one warning, and
-    /// `limited` set, when it had to be); none with `error` filled when it does
-    /// not read whole.
+    /// The record of an XML text, held to its limits (one warning when it had
+    /// to be); none with `error` filled when it does not read whole.
     static std::optional<RemoteConfig> DeserializeXmlToObject(const std::optional<std::string>& text,
-                                                              std::string* error = nullptr, bool* limited = nullptr);
+                                                              std::string* error = nullptr);
     RemoteConfig LoadLocalOrDefaults();
     void LoadLocal();
     eng::Routine DownloadFromPanel(std::string environment);

@@ -53,8 +53,9 @@ void TzTuner::Init() {
     TunerDB = ModelFromJsonText<::TunerDB>(*text);
     SelectSet(CurrentOrder());
     const eng::Settings& s = eng::Settings::Current();
-    spreadsheetId = s.GetString("keys.spreadsheetId", "devSpreadsheetId0devSpreadsheetId0devSpread");
-    apiKey = s.GetString("keys.spreadsheetApiKey", "devSheetsKey0devSheetsKey0devSheetsKey");
+    // Placeholders of the real id's and key's lengths.
+    spreadsheetId = s.GetString("keys.spreadsheetId", "devSpreadsheetId0devSpreadsheetId0devSpread0");
+    apiKey = s.GetString("keys.spreadsheetApiKey", "devSheetsKey0devSheetsKey0devSheetsKey0");
     m_isInit = true;
     ABSet* set = selectedABSet();
     eng::Log::Info("[TzTuner] Init: " + TunerDB.tunerName + " " + TunerDB.tunerVersion + ", set " +
@@ -82,10 +83,10 @@ void TzTuner::SelectSet(int setOrder) {
         return;
     }
     if (setOrder >= count) {
-        // A stored order from a longer list: the first set rather than none.
+        // A stored order from a longer list stays stored for that list.
         eng::Log::Warning(std::string("[TzTuner] ") + kOutOfRange + " Set " + std::to_string(setOrder) + " of " +
-                          std::to_string(count) + "; the first set is used.");
-        setOrder = 0;
+                          std::to_string(count) + "; nothing changes.");
+        return;
     }
     if (setOrder < 0) setOrder = eng::Random::Range(0, count);
     m_selected = setOrder;
@@ -137,12 +138,13 @@ eng::Routine TzTuner::GetTunerJsonFromSpreadsheet() {
     if (std::shared_ptr<AnalyticsAutoDB> db = Telemetry()) order = db->tunerSelectedSetOrder;
     const int count = static_cast<int>(TunerDB.ABSet.size());
     if (order < 0 || order >= count) {
-        if (count > 0)
-            eng::Log::Warning("[TzTuner] GetTunerJsonFromSpreadsheet: set " + std::to_string(order) +
-                              " is not in the new list; the first set is used.");
-        order = 0;
+        // The old record's set went with it; the stored order is kept for a later list.
+        eng::Log::Error("[TzTuner] GetTunerJsonFromSpreadsheet: set " + std::to_string(order) +
+                        " is not in the new list of " + std::to_string(count) + "; no set is selected");
+        m_selected = -1;
+        co_return;
     }
-    m_selected = count > 0 ? order : -1;
+    m_selected = order;
     Remember();
     LogInfo("[TzTuner] GetTunerJsonFromSpreadsheet: loaded " + TunerDB.tunerName + " " + TunerDB.tunerVersion + " (" +
             std::to_string(count) + " sets)");

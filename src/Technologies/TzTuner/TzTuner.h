@@ -5,7 +5,7 @@
 // debug panel steps through the sets or reloads the whole record from one
 // cell of the tuning spreadsheet. The sheet's id and key are settings
 // ("keys.spreadsheetId", "keys.spreadsheetApiKey") and never logged. An order
-// out of range falls back to the first set; with no sets none is selected.
+// past the list is logged and changes nothing; with no sets none is selected.
 #include "Technologies/BasePlugin.h"
 #include "Technologies/ModelFields.h"
 #include "Technologies/TzTuner/TunerDB.h"
@@ -59,7 +59,7 @@ public:
     /// The set in use; null when none is selected.
     ABSet* selectedABSet();
     /// Selects a set: a negative order draws one at random, an order past the
-    /// last gives the first set (logged). Kept in the telemetry record when
+    /// last is logged and changes nothing. Kept in the telemetry record when
     /// telemetry is on.
     void SelectSet(int setOrder);
     /// The next set (after the last: the first) or the previous one (before the first: the last).

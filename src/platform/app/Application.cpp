@@ -161,6 +161,10 @@ bool Application::Boot(std::string& error) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) AppOptions::FitWindow(usable.w, usable.h, rd.width, rd.height);
     }
+    if (const char* choice = std::getenv("TAMBLO_RENDERER"); choice && *choice) {
+        if (auto parsed = ParseWindowRenderer(choice)) rd.renderer = *parsed;
+        else Log::Warning(std::string("TAMBLO_RENDERER: \"") + choice + "\" is not auto, own or sdl; using auto");
+    }
     m_devices->render = RenderDevice::Create(rd);
     if (!m_devices->render) {
         error = "no drawing device could be opened";
@@ -202,6 +206,7 @@ void Application::PollEvents() {
     Input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (m_devices->render) m_devices->render->ToLogical(e);
         Input::HandleEvent(e);
         switch (e.type) {
         case SDL_KEYDOWN:

@@ -54,6 +54,8 @@ void AudioSource::Play() {
     v.SetVolume(volume);
     v.SetLoop(loop);
     v.SetMute(mute);
+    v.SetPitch(pitch);
+    v.SetPan(pan);
     v.Play();
 }
 
@@ -71,6 +73,10 @@ bool AudioSource::isPlaying() const { return m_voice && m_voice->IsPlaying(); }
 void AudioSource::SetVolume(float v) {
     volume = v;
     if (m_voice) m_voice->SetVolume(v);
+}
+void AudioSource::SetPan(float p) {
+    pan = p;
+    if (m_voice) m_voice->SetPan(p);
 }
 void AudioSource::SetMute(bool m) {
     mute = m;

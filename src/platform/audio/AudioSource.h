@@ -29,6 +29,8 @@ public:
 
     std::string clip;      ///< clip name in the clip library
     float volume = 1;      ///< 0..1
+    float pitch = 1;       ///< speed and pitch factor, read when Play starts the clip
+    float pan = 0;         ///< -1 left .. 1 right
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
@@ -45,6 +47,10 @@ public:
     void SetVolume(float v);
     void SetMute(bool m);
     void SetLoop(bool l);
+    /// Takes effect at the next Play.
+    void SetPitch(float p) { pitch = p; }
+    /// At once, on a playing clip too.
+    void SetPan(float p);
 
 private:
     AudioVoice& Voice();

@@ -5,22 +5,23 @@
 namespace eng {
 namespace {
 
-LazyLibrary<ImageLibrary>& Slot() {
-    static LazyLibrary<ImageLibrary> s_slot({"libSDL2_image-2.0.so.0", "libSDL2_image.so"},
-                                            "sprites and downloaded pictures are not drawn");
+LibrarySlot<ImageLibrary>& Slot() {
+    // The versioned name only: an unversioned one comes with the development
+    // package alone and may be another ABI.
+    static LibrarySlot<ImageLibrary> s_slot({"libSDL2_image-2.0.so.0"}, "sprites and downloaded pictures are not drawn");
     return s_slot;
 }
 
 } // namespace
 
-const ImageLibrary* ImageLibrary::Get() { return Slot().Get(); }
+const ImageLibrary* ImageLibrary::Get() { return Slot().Use().Get(); }
 
-void ImageLibrary::Preload() { Slot().Preload(); }
+void ImageLibrary::Preload() { Slot().Use().Preload(); }
 
-void ImageLibrary::UseNames(std::vector<std::string> names) { Slot().UseNames(std::move(names)); }
+void ImageLibrary::StandIn(LazyLibrary<ImageLibrary>* library) { Slot().StandIn(library); }
 
-bool ImageLibrary::Bind(const SharedLibrary& l, std::string& e) {
-    return l.Bind(LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW", e) && l.Bind(Load_RW, "IMG_Load_RW", e);
+bool ImageLibrary::Bind(const SharedLibrary& library, std::string& error) {
+    return true TZ_IMAGE_FUNCTIONS(TZ_LIBRARY_BIND);
 }
 
 } // namespace eng

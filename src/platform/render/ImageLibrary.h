@@ -3,23 +3,30 @@
 // picture decoded (see SharedLibrary): the functions SpriteCache calls.
 #include <SDL_image.h>
 
+#include "platform/LibraryTable.h"
+
 #include <string>
 #include <vector>
 
 namespace eng {
 
 class SharedLibrary;
+template <class T>
+class LazyLibrary;
+
+#define TZ_IMAGE_FUNCTIONS(X) \
+    X(IMG_, LoadSizedSVG_RW) \
+    X(IMG_, Load_RW)
 
 struct ImageLibrary {
-    decltype(&IMG_LoadSizedSVG_RW) LoadSizedSVG_RW = nullptr;
-    decltype(&IMG_Load_RW) Load_RW = nullptr;
+    TZ_IMAGE_FUNCTIONS(TZ_LIBRARY_MEMBER)
 
     /// The loaded library, or null (logged once: sprites are not drawn). Loaded on the first call.
     static const ImageLibrary* Get();
     /// Loads it on a thread of its own now, for a run that will use it soon.
     static void Preload();
-    /// Tests: load from these names on the next Get (empty: the usual ones).
-    static void UseNames(std::vector<std::string> names);
+    /// Tests: get the functions from `library` instead (null: the usual one again).
+    static void StandIn(LazyLibrary<ImageLibrary>* library);
 
     bool Bind(const SharedLibrary& library, std::string& error);
 };

@@ -1,18 +1,23 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/Log.h"
-#include "platform/render/SoftRender.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/SpriteFill.h"
+#include "platform/render/sdl/SdlBackend.h"
+#include "platform/render/soft/OwnBackend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 // Notes.
-// - Everything goes through SDL_RenderGeometry or SDL_RenderCopyF so the same
-//   code runs on the GPU renderers and on the software one; headless, the
-//   same calls go to SoftRender, which draws what the software one draws.
+// - Everything is drawn as fills, copies (SDL_RenderCopyF's) or triangles
+//   (SDL_RenderGeometry's), so the same calls run on the GPU renderers, on
+//   SDL's software one and on our own, which draws what SDL's software one
+//   draws.
 // - The software renderer samples triangles nearest-neighbour; axis-aligned
 //   copies (DrawImage) are filtered linearly on every renderer, which is why
 //   scaled copies of targets and the antialiased disc go through DrawImage.
@@ -38,31 +43,33 @@ SDL_BlendMode ToSdl(BlendMode blend) {
 
 std::string SdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// The formats SDL's software renderer keeps textures in, in its order.
-constexpr Uint32 kSoftFormats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
-                                   SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888,   SDL_PIXELFORMAT_BGR888,
-                                   SDL_PIXELFORMAT_RGB565,   SDL_PIXELFORMAT_RGB555};
-
-// The format SDL_CreateTextureFromSurface picks on the software renderer:
-// the surface's own when it keeps that, else the first with alpha or not.
-Uint32 SoftTextureFormat(const SDL_Surface* surface) {
-    for (Uint32 f : kSoftFormats)
-        if (f == surface->format->format) return f;
-    const bool alpha = surface->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(surface));
-    for (Uint32 f : kSoftFormats)
-        if ((SDL_ISPIXELFORMAT_ALPHA(f) != 0) == alpha) return f;
-    return kSoftFormats[0];
+// Without a GPU device Mesa rasterises GL on the CPU; a window then draws
+// with our own renderer before any GL is loaded.
+bool GpuDevicePresent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
-
-SDL_Surface* NewSurface(int w, int h, Uint32 format) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    if (!s) Log::Error(SdlError("RenderDevice: surface " + std::to_string(w) + "x" + std::to_string(h)));
-    return s;
-}
-
-SoftRender::Paint PaintOf(SDL_Color mod, BlendMode blend) { return {mod, ToSdl(blend)}; }
 
 } // namespace
+
+std::optional<WindowRenderer> ParseWindowRenderer(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "auto") return WindowRenderer::Auto;
+    if (lower == "own") return WindowRenderer::Own;
+    if (lower == "sdl") return WindowRenderer::Sdl;
+    return std::nullopt;
+}
+
+RenderDevice::RenderDevice() = default;
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
     if (def.width <= 0 || def.height <= 0) {
@@ -92,44 +99,54 @@ bool RenderDevice::OpenWindowed(const RenderDeviceDef& def) {
         return false;
     }
     const Uint32 vsync = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (def.preferHardware)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (!m_renderer) {
-        if (def.preferHardware) Log::Warning(SdlError("RenderDevice: no hardware renderer, using software"));
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    auto own = [&] {
+        if (auto backend = OwnBackend::Create(def.width, def.height, m_window)) m_backend = std::move(backend);
+        return m_backend != nullptr;
+    };
+    auto sdl = [&](bool allowSoftware) {
+        auto backend = SdlBackend::ForWindow(m_window, def.width, def.height, def.preferHardware, allowSoftware, vsync);
+        if (!backend) return false;
+        m_renderer = backend->Raw();
+        m_backend = std::move(backend);
+        return true;
+    };
+    switch (def.renderer) {
+    case WindowRenderer::Own:
+        if (own()) return true;
+        Log::Warning("RenderDevice: our own renderer cannot draw this window; trying SDL's");
+        return sdl(true);
+    case WindowRenderer::Sdl: return sdl(true);
+    case WindowRenderer::Auto: break;
     }
-    if (!m_renderer) {
-        Log::Error(SdlError("RenderDevice: renderer creation failed"));
-        return false;
+    // Someone who names an SDL driver wants it.
+    if (SDL_getenv("SDL_RENDER_DRIVER")) return sdl(true);
+    if (!def.preferHardware || !GpuDevicePresent()) return own() || sdl(true);
+    if (!sdl(false)) return own() || sdl(true);
+    if (auto* gpu = static_cast<SdlBackend*>(m_backend.get()); gpu->SoftwareGl()) {
+        // GL on the CPU spends several times the CPU of our renderer on the same picture.
+        Log::Info("RenderDevice", "GL is rasterised on the CPU here: drawing with our own renderer");
+        m_backend.reset();
+        m_renderer = nullptr;
+        return own() || sdl(true);
     }
-    SDL_RenderSetLogicalSize(m_renderer, def.width, def.height);
     return true;
 }
 
 bool RenderDevice::OpenHeadless(const RenderDeviceDef& def) {
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!m_surface) {
-        Log::Error(SdlError("RenderDevice: surface creation failed"));
-        return false;
+    if (def.sdlSoftware) {
+        auto backend = SdlBackend::Headless(def.width, def.height);
+        if (!backend) return false;
+        m_renderer = backend->Raw();
+        m_backend = std::move(backend);
+        return true;
     }
-    m_soft = !def.sdlSoftware;
-    if (m_soft) return true;
-    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-    if (!m_renderer) {
-        Log::Error(SdlError("RenderDevice: software renderer creation failed"));
-        return false;
-    }
-    return true;
+    m_backend = OwnBackend::Create(def.width, def.height, nullptr);
+    return m_backend != nullptr;
 }
 
 void RenderDevice::FinishOpen() {
-    m_alive = std::make_shared<int>(0);
-    SDL_RendererInfo info{};
-    if (m_renderer) SDL_GetRendererInfo(m_renderer, &info);
-    else info.name = "own software";
-    Log::Info("RenderDevice", std::string("renderer ") + (info.name ? info.name : "?") + ", " +
-                                  std::to_string(m_width) + "x" + std::to_string(m_height) +
-                                  (m_window ? " window" : " headless"));
+    Log::Info("RenderDevice", "renderer " + m_backend->Name() + ", " + std::to_string(m_width) + "x" +
+                                  std::to_string(m_height) + (m_window ? " window" : " headless"));
 }
 
 RenderDevice::~RenderDevice() {
@@ -137,74 +154,38 @@ RenderDevice::~RenderDevice() {
     m_discs.clear();
     m_white.reset();
     m_targets.clear();
-    // Textures still held elsewhere see the token expire and leave their
-    // memory to SDL_DestroyRenderer.
-    m_alive.reset();
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    m_renderer = nullptr;
-    if (m_surface) SDL_FreeSurface(m_surface);
+    m_backend.reset();
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+bool RenderDevice::OwnPixels() const { return m_backend->OwnPixels(); }
+std::string RenderDevice::RendererName() const { return m_backend->Name(); }
+void RenderDevice::ToLogical(SDL_Event& event) const { m_backend->ToLogical(event); }
+SDL_Renderer* RenderDevice::Raw() const { return m_renderer; }
 
 PixelSizeI RenderDevice::PixelSize() const {
     if (m_current) return {m_current->Width(), m_current->Height()};
     return {m_width, m_height};
 }
 
-SDL_Surface* RenderDevice::Canvas() const {
-    return m_current ? m_current->m_texture->Pixels() : m_surface;
-}
-
-const SDL_Rect* RenderDevice::SoftClip(SDL_Rect& buffer) const {
-    if (!m_softClip) return nullptr;
-    buffer = {m_softClip->x, m_softClip->y, m_softClip->w, m_softClip->h};
-    return &buffer;
-}
-
-void RenderDevice::Clear(Color color) {
-    const SDL_Color c = ToSdl(color);
-    if (m_soft) {
-        SoftRender::Clear(Canvas(), c);
-        return;
-    }
-    if (m_window && !m_current) {
-        // RenderClear ignores the logical viewport: black bars, then the colour.
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        const SDL_Rect all{0, 0, m_width, m_height};
-        SDL_RenderFillRect(m_renderer, &all);
-        return;
-    }
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(m_renderer);
-}
+void RenderDevice::Clear(Color color) { m_backend->Clear(ToSdl(color)); }
 
 void RenderDevice::Present() {
-    if (m_window) SDL_RenderPresent(m_renderer);
-    else if (m_renderer) SDL_RenderFlush(m_renderer);
+    m_backend->Present();
     m_stretched.EndFrame();
 }
 
 void RenderDevice::SetClip(std::optional<PixelRect> rect) {
     m_clipped = rect.has_value();
     if (!rect) {
-        if (m_soft) m_softClip.reset();
-        else SDL_RenderSetClipRect(m_renderer, nullptr);
+        m_backend->SetClip(nullptr);
         return;
     }
     const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
     const int x1 = static_cast<int>(std::ceil(rect->x + rect->w)), y1 = static_cast<int>(std::ceil(rect->y + rect->h));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (m_soft) m_softClip = ClipRect{r.x, r.y, r.w, r.h};
-    else SDL_RenderSetClipRect(m_renderer, &r);
-}
-
-void RenderDevice::ApplyBlend(const Texture* texture, BlendMode blend) {
-    if (texture) SDL_SetTextureBlendMode(texture->Raw(), ToSdl(blend));
-    else SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(blend));
+    m_backend->SetClip(&r);
 }
 
 // An untextured quad that is an upright rectangle is a fill: the renderer
@@ -231,15 +212,7 @@ bool RenderDevice::FillUpright(const QuadDef& quad) {
     const SDL_Color c = ToSdl(quad.tint);
     const bool opaque = c.a == 255 || quad.blend == BlendMode::Copy;
     const SDL_FRect r{rect->x, rect->y, rect->w, rect->h};
-    if (m_soft) {
-        SDL_Rect clip;
-        SoftRender::FillRects(Canvas(), SoftClip(clip), std::span(&r, 1), c,
-                              opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return true;
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(m_renderer, &r);
+    m_backend->FillRects(std::span(&r, 1), c, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -248,10 +221,11 @@ bool RenderDevice::FillUpright(const QuadDef& quad) {
 // time it stretches the texture into a new surface of the drawn size and
 // blends that on. Stretching once and copying the result one to one runs the
 // same stretch and the same blend, so the pixels are the same. Kept to where
-// nothing else can differ: headless (no logical scaling), no clip (a clip
-// crops a scaled copy before stretching), a whole static texture, unflipped.
+// nothing else can differ: a screen drawn at its logical size (no scaling
+// on the way), no clip (a clip crops a scaled copy before stretching), a
+// whole static texture, unflipped.
 std::optional<PixelSizeI> RenderDevice::StretchSize(const QuadDef& quad) const {
-    if (!m_surface || m_clipped || !quad.texture) return std::nullopt;
+    if (!m_backend->Unscaled() || m_clipped || !quad.texture) return std::nullopt;
     const PixelRect& uv = quad.uv;
     if (uv.x != 0 || uv.y != 0 || uv.w != 1 || uv.h != 1) return std::nullopt;
     const auto& p = quad.corners;
@@ -273,22 +247,13 @@ bool RenderDevice::CopyStretchedAhead(const QuadDef& quad) {
     const Texture* copy = m_stretched.Find(source, w, h);
     if (!copy) {
         if (!m_stretched.Fits(w, h)) return false;
-        TexturePtr made = StretchAhead(source, w, h);
+        TexturePtr made = m_backend->Stretch(source, w, h);
         if (!made) return false;
         copy = made.get();
         m_stretched.Add(source, std::move(made));
     }
-    const SDL_Color c = ToSdl(quad.tint);
     const SDL_FRect dst{quad.corners[0].x, quad.corners[0].y, static_cast<float>(w), static_cast<float>(h)};
-    if (m_soft) {
-        SDL_Rect clip;
-        SoftRender::Copy(copy->Pixels(), nullptr, Canvas(), SoftClip(clip), &dst, PaintOf(c, quad.blend));
-        return true;
-    }
-    SDL_SetTextureColorMod(copy->Raw(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(copy->Raw(), c.a);
-    SDL_SetTextureBlendMode(copy->Raw(), ToSdl(quad.blend));
-    SDL_RenderCopyF(m_renderer, copy->Raw(), nullptr, &dst);
+    m_backend->Copy(*copy, nullptr, dst, ToSdl(quad.tint), ToSdl(quad.blend));
     return true;
 }
 
@@ -300,7 +265,7 @@ std::optional<PixelRect> RenderDevice::OpaqueArea(const QuadDef& quad) {
         // An opaque fill of our own pixels covers the whole pixels SoftRender
         // fills: the corner and size truncated, unclipped.
         const auto rect = FillRectOf(quad);
-        if (!m_soft || m_clipped || !rect || (ToSdl(quad.tint).a != 255 && quad.blend != BlendMode::Copy))
+        if (!OwnPixels() || m_clipped || !rect || (ToSdl(quad.tint).a != 255 && quad.blend != BlendMode::Copy))
             return std::nullopt;
         const int x = static_cast<int>(rect->x), y = static_cast<int>(rect->y);
         const int w = std::max(static_cast<int>(rect->w), 1), h = std::max(static_cast<int>(rect->h), 1);
@@ -326,18 +291,8 @@ std::optional<PixelRect> RenderDevice::OpaqueArea(const QuadDef& quad) {
 
 int RenderDevice::OpaqueInsetOf(const Texture& copy) {
     constexpr int kMaxInset = 8;
-    std::vector<Uint8> rgba(static_cast<size_t>(copy.Width()) * copy.Height() * 4);
-    bool read = false;
-    if (SDL_Surface* s = copy.Pixels()) {
-        read = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
-                                 rgba.data(), copy.Width() * 4) == 0;
-    } else {
-        SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
-        read = SDL_SetRenderTarget(m_renderer, copy.Raw()) == 0 &&
-               SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), copy.Width() * 4) == 0;
-        SDL_SetRenderTarget(m_renderer, before);
-    }
-    if (!read) return -1;
+    std::vector<Uint8> rgba;
+    if (!m_backend->ReadTexels(copy, rgba)) return -1;
     // Every texel short of full alpha must lie within the inset of an edge.
     int inset = 0;
     for (int y = 0; y < copy.Height(); ++y)
@@ -347,33 +302,6 @@ int RenderDevice::OpaqueInsetOf(const Texture& copy) {
             if (inset > kMaxInset) return -1;
         }
     return inset;
-}
-
-TexturePtr RenderDevice::StretchAhead(const Texture& source, int w, int h) {
-    if (SDL_Surface* src = source.Pixels()) {
-        // Unblended and untinted, stretched straight into the copy.
-        SDL_Surface* made = NewSurface(w, h, src->format->format);
-        if (!made) return nullptr;
-        const SDL_FRect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
-        SoftRender::Copy(src, nullptr, made, nullptr, &all, {{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
-        return std::make_shared<Texture>(made);
-    }
-    Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(source.Raw(), &format, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_STATIC)
-        return nullptr;
-    SDL_Texture* raw = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!raw) return nullptr;
-    auto copy = std::make_shared<Texture>(raw, w, h, m_alive);
-    // In the texture's own format, unblended and untinted, the renderer
-    // stretches it straight into the copy, as it does into its own surface.
-    SDL_Texture* before = SDL_GetRenderTarget(m_renderer);
-    SDL_SetTextureBlendMode(source.Raw(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source.Raw(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(source.Raw(), 255);
-    const bool ok = SDL_SetRenderTarget(m_renderer, raw) == 0 && SDL_RenderCopy(m_renderer, source.Raw(), nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(m_renderer, before);
-    return ok ? copy : nullptr;
 }
 
 void RenderDevice::DrawQuad(const QuadDef& quad) {
@@ -412,25 +340,13 @@ void RenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex>
     // Solid shapes go through a white texel too: untextured geometry on the
     // software renderer ignores the blend mode.
     if (!texture) texture = White();
+    if (!texture) return;
     std::vector<SDL_Vertex> out(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         out[i] = {{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    if (m_soft) {
-        if (!texture) return;
-        SDL_Rect clip;
-        SoftRender::Geometry(texture->Pixels(), Canvas(), SoftClip(clip), out, indices,
-                             PaintOf({255, 255, 255, 255}, blend));
-        return;
-    }
-    if (texture) {
-        SDL_SetTextureColorMod(texture->Raw(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture->Raw(), 255);
-    }
-    ApplyBlend(texture, blend);
-    SDL_RenderGeometry(m_renderer, texture ? texture->Raw() : nullptr, out.data(), static_cast<int>(out.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    m_backend->Geometry(*texture, out, indices, ToSdl(blend));
 }
 
 void RenderDevice::DrawImage(const ImageDef& image) {
@@ -444,16 +360,7 @@ void RenderDevice::DrawImage(const ImageDef& image) {
     const float w = image.dest.w > 0 ? image.dest.w : static_cast<float>(src.w);
     const float h = image.dest.h > 0 ? image.dest.h : static_cast<float>(src.h);
     const SDL_FRect dst{image.dest.x, image.dest.y, w, h};
-    const SDL_Color c = ToSdl(image.tint);
-    if (m_soft) {
-        SDL_Rect clip;
-        SoftRender::Copy(t.Pixels(), &src, Canvas(), SoftClip(clip), &dst, PaintOf(c, image.blend));
-        return;
-    }
-    SDL_SetTextureColorMod(t.Raw(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t.Raw(), c.a);
-    ApplyBlend(&t, image.blend);
-    SDL_RenderCopyF(m_renderer, t.Raw(), &src, &dst);
+    m_backend->Copy(t, &src, dst, ToSdl(image.tint), ToSdl(image.blend));
 }
 
 void RenderDevice::DrawRect(const RectDef& rect) {
@@ -462,16 +369,8 @@ void RenderDevice::DrawRect(const RectDef& rect) {
         DrawRoundedRect(rect);
         return;
     }
-    const SDL_Color c = ToSdl(rect.color);
     const SDL_FRect r{rect.rect.x, rect.rect.y, rect.rect.w, rect.rect.h};
-    if (m_soft) {
-        SDL_Rect clip;
-        SoftRender::FillRects(Canvas(), SoftClip(clip), std::span(&r, 1), c, ToSdl(rect.blend));
-        return;
-    }
-    ApplyBlend(nullptr, rect.blend);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(m_renderer, &r);
+    m_backend->FillRects(std::span(&r, 1), ToSdl(rect.color), ToSdl(rect.blend));
 }
 
 void RenderDevice::DrawRoundedRect(const RectDef& def) {
@@ -485,24 +384,14 @@ void RenderDevice::DrawRoundedRect(const RectDef& def) {
         DrawRect({.rect = def.rect, .color = def.color, .blend = def.blend});
         return;
     }
-    const SDL_Color c = ToSdl(def.color);
-    const SDL_Rect bands[3] = {
-        {x0 + r, y0, x1 - x0 - 2 * r, y1 - y0},
-        {x0, y0 + r, r, y1 - y0 - 2 * r},
-        {x1 - r, y0 + r, r, y1 - y0 - 2 * r},
+    const SDL_FRect bands[3] = {
+        {static_cast<float>(x0 + r), static_cast<float>(y0), static_cast<float>(x1 - x0 - 2 * r),
+         static_cast<float>(y1 - y0)},
+        {static_cast<float>(x0), static_cast<float>(y0 + r), static_cast<float>(r), static_cast<float>(y1 - y0 - 2 * r)},
+        {static_cast<float>(x1 - r), static_cast<float>(y0 + r), static_cast<float>(r),
+         static_cast<float>(y1 - y0 - 2 * r)},
     };
-    if (m_soft) {
-        SDL_FRect f[3];
-        for (int i = 0; i < 3; ++i)
-            f[i] = {static_cast<float>(bands[i].x), static_cast<float>(bands[i].y), static_cast<float>(bands[i].w),
-                    static_cast<float>(bands[i].h)};
-        SDL_Rect clip;
-        SoftRender::FillRects(Canvas(), SoftClip(clip), f, c, ToSdl(def.blend));
-    } else {
-        ApplyBlend(nullptr, def.blend);
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRects(m_renderer, bands, 3);
-    }
+    m_backend->FillRects(bands, ToSdl(def.color), ToSdl(def.blend));
 
     const Texture* disc = Disc(2.f * r);
     if (!disc) return;
@@ -558,9 +447,7 @@ const Texture* RenderDevice::Disc(float diameter) {
     return m_discs[level].get();
 }
 
-bool RenderDevice::TargetsSupported() const {
-    return m_soft || SDL_RenderTargetSupported(m_renderer) == SDL_TRUE;
-}
+bool RenderDevice::TargetsSupported() const { return m_backend->TargetsSupported(); }
 
 RenderTarget* RenderDevice::AcquireTarget(int w, int h) {
     if (!TargetsSupported()) return nullptr;
@@ -572,21 +459,9 @@ RenderTarget* RenderDevice::AcquireTarget(int w, int h) {
             return t.get();
         }
     }
-    if (m_soft) {
-        SDL_Surface* pixels = NewSurface(w, h, SDL_PIXELFORMAT_ARGB8888);
-        if (!pixels) return nullptr;
-        m_targets.push_back(std::make_unique<RenderTarget>(std::make_shared<Texture>(pixels)));
-        m_targets.back()->m_inUse = true;
-        return m_targets.back().get();
-    }
-    SDL_Texture* raw = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!raw) {
-        Log::Error(SdlError("RenderDevice: render target " + std::to_string(w) + "x" + std::to_string(h)));
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
-    m_targets.push_back(std::make_unique<RenderTarget>(std::make_shared<Texture>(raw, w, h, m_alive)));
+    TexturePtr texture = m_backend->CreateTarget(w, h);
+    if (!texture) return nullptr;
+    m_targets.push_back(std::make_unique<RenderTarget>(std::move(texture)));
     m_targets.back()->m_inUse = true;
     return m_targets.back().get();
 }
@@ -618,61 +493,11 @@ void RenderDevice::SetTarget(RenderTarget* target) {
         Log::Error("RenderDevice: drawing into a target given back to the pool; using the screen");
         target = nullptr;
     }
-    if (m_soft) {
-        if (target == m_current) return;
-        if (target && !m_current) m_screenClip = m_softClip;
-        m_softClip = target ? std::nullopt : m_screenClip;
-        m_current = target;
-        return;
-    }
-    if (SDL_SetRenderTarget(m_renderer, target ? target->m_texture->Raw() : nullptr) != 0) {
-        Log::Error(SdlError("RenderDevice: set target"));
-        return;
-    }
-    m_current = target;
+    if (target == m_current) return;
+    if (m_backend->SetTarget(target ? target->m_texture.get() : nullptr)) m_current = target;
 }
 
-PixelImage RenderDevice::ReadPixels() const {
-    if (m_soft) {
-        SDL_Surface* s = Canvas();
-        std::vector<Uint8> rgba(static_cast<size_t>(s->w) * s->h * 4);
-        if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                              s->w * 4) != 0) {
-            Log::Error(SdlError("RenderDevice: reading pixels failed"));
-            return {};
-        }
-        return PixelImage(s->w, s->h, std::move(rgba));
-    }
-    int outW = 0, outH = 0;
-    if (m_current) {
-        outW = m_current->Width();
-        outH = m_current->Height();
-    } else if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0) {
-        Log::Error(SdlError("RenderDevice: output size"));
-        return {};
-    }
-    // SDL reads the viewport, which a letterboxed window shrinks; the buffer
-    // is sized for the whole output so it can never be overrun.
-    int w = outW, h = outH;
-    if (!m_current && m_window) {
-        SDL_Rect vp{};
-        float sx = 1, sy = 1;
-        SDL_RenderGetViewport(m_renderer, &vp);
-        SDL_RenderGetScale(m_renderer, &sx, &sy);
-        w = std::min(outW, static_cast<int>(std::floor(vp.w * sx)));
-        h = std::min(outH, static_cast<int>(std::floor(vp.h * sy)));
-    }
-    std::vector<Uint8> full(static_cast<size_t>(outW) * outH * 4);
-    if (full.empty() || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, full.data(), outW * 4) != 0) {
-        Log::Error(SdlError("RenderDevice: reading pixels failed"));
-        return {};
-    }
-    if (w == outW && h == outH) return PixelImage(w, h, std::move(full));
-    std::vector<Uint8> cropped(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(full.begin() + static_cast<size_t>(y) * outW * 4, w * 4, cropped.begin() + static_cast<size_t>(y) * w * 4);
-    return PixelImage(w, h, std::move(cropped));
-}
+PixelImage RenderDevice::ReadPixels() const { return m_backend->ReadPixels(); }
 
 bool RenderDevice::SavePng(const std::string& path) const {
     const PixelImage image = ReadPixels();
@@ -681,30 +506,7 @@ bool RenderDevice::SavePng(const std::string& path) const {
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    if (m_soft) {
-        SDL_Surface* pixels = NewSurface(surface->w, surface->h, SoftTextureFormat(surface));
-        if (!pixels) return nullptr;
-        const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-        const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                                surface->pitch, pixels->format->format, pixels->pixels, pixels->pitch);
-        if (locked) SDL_UnlockSurface(surface);
-        if (converted != 0) {
-            Log::Error(SdlError("RenderDevice: texture upload failed"));
-            SDL_FreeSurface(pixels);
-            return nullptr;
-        }
-        // As the renderer keeps a static texture without alpha.
-        if (!pixels->format->Amask) SDL_SetSurfaceRLE(pixels, 1);
-        return std::make_shared<Texture>(pixels);
-    }
-    SDL_Texture* raw = SDL_CreateTextureFromSurface(m_renderer, surface);
-    if (!raw) {
-        Log::Error(SdlError("RenderDevice: texture upload failed"));
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(raw, surface->w, surface->h, m_alive);
+    return m_backend->CreateTexture(surface);
 }
 
 } // namespace eng

@@ -1,10 +1,11 @@
 #pragma once
-// The drawing device: a letterboxed desktop window on SDL2's renderer, or a
-// headless surface for tests and screenshots, drawn by our own copy of SDL's
-// software renderer (SoftRender: the same pixels, faster, no texture kept
-// twice). Every draw call takes
-// pixel coordinates of the current target (the screen's logical size, or a
-// render target's own size), x right and y down.
+// The drawing device: a letterboxed desktop window, or a headless surface
+// for tests and screenshots. Its pixels come from a back end: our own copy of
+// SDL's software renderer (SoftRender: the same pixels, faster, no texture
+// kept twice) headless and in a window without a real GPU, SDL's renderer in
+// a window with one. Every draw call takes pixel coordinates of the current
+// target (the screen's logical size, or a render target's own size), x right
+// and y down.
 #include "platform/render/DrawDefs.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
@@ -15,14 +16,31 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-struct SDL_Rect;
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
 
 namespace eng {
+
+/// Who draws a window's pixels.
+enum class WindowRenderer {
+    /// SDL's renderer on a real GPU; our own software renderer where the GPU
+    /// is missing or is GL rasterised on the CPU
+    Auto,
+    /// our own software renderer into the window's surface (no GL)
+    Own,
+    /// SDL's renderer, whatever it runs on
+    Sdl,
+};
+
+/// "auto", "own" or "sdl" (any case); nullopt for anything else.
+std::optional<WindowRenderer> ParseWindowRenderer(std::string_view name);
+
+class RenderBackend;
 
 struct RenderDeviceDef {
     /// logical size in pixels: the window's first client size, or the headless surface
@@ -36,6 +54,8 @@ struct RenderDeviceDef {
     bool preferHardware = true;
     /// windowed: wait for the display's refresh in Present
     bool vsync = true;
+    /// windowed: which renderer draws the window
+    WindowRenderer renderer = WindowRenderer::Auto;
     /// headless: draw with SDL's own software renderer instead (to compare)
     bool sdlSoftware = false;
 };
@@ -59,7 +79,11 @@ public:
     PixelSizeI ScreenSize() const { return {m_width, m_height}; }
     bool Headless() const { return m_window == nullptr; }
     /// Whether the device draws with SoftRender rather than an SDL renderer.
-    bool OwnPixels() const { return m_soft; }
+    bool OwnPixels() const;
+    /// "own software" or SDL's renderer name.
+    std::string RendererName() const;
+    /// Rewrites a window event's pointer coordinates to the logical screen.
+    void ToLogical(SDL_Event& event) const;
 
     /// Fills the current target; a window's letterbox bars turn black.
     void Clear(Color color);
@@ -100,8 +124,9 @@ public:
     void SetTarget(RenderTarget* target);
     RenderTarget* CurrentTarget() const { return m_current; }
 
-    /// The current target's pixels. For a window's screen these are output
-    /// pixels of the letterboxed area; draw into a target for a logical-size copy.
+    /// The current target's pixels. For a window's screen on SDL's renderer
+    /// these are output pixels of the letterboxed area (our own renderer keeps
+    /// the logical picture); draw into a target for a logical-size copy.
     PixelImage ReadPixels() const;
     /// ReadPixels() written as a PNG file; false (logged) on failure.
     bool SavePng(const std::string& path) const;
@@ -109,17 +134,16 @@ public:
     /// Uploads a surface (any format) as a linear-filtered texture; null (logged) on failure.
     TexturePtr CreateTexture(SDL_Surface* surface);
     /// SDL's renderer; null when the device draws its own pixels.
-    SDL_Renderer* Raw() const { return m_renderer; }
+    SDL_Renderer* Raw() const;
     /// Sprites held stretched to their drawn size (headless only).
     const StretchedCopies& Stretched() const { return m_stretched; }
     SDL_Window* Window() const { return m_window; }
 
 private:
-    RenderDevice() = default;
+    RenderDevice();
     bool OpenWindowed(const RenderDeviceDef& def);
     bool OpenHeadless(const RenderDeviceDef& def);
     void FinishOpen();
-    void ApplyBlend(const Texture* texture, BlendMode blend);
     /// The float rectangle an untextured upright quad is filled as; nullopt when it is not one.
     static std::optional<PixelRect> FillRectOf(const QuadDef& quad);
     /// Draws an untextured upright quad as a fill; false when it is not one.
@@ -129,33 +153,18 @@ private:
     bool CopyStretchedAhead(const QuadDef& quad);
     /// The size CopyStretchedAhead would stretch the quad's texture to; nullopt when it would not.
     std::optional<PixelSizeI> StretchSize(const QuadDef& quad) const;
-    /// `source` stretched to w x h as the software renderer stretches it; null on failure.
-    TexturePtr StretchAhead(const Texture& source, int w, int h);
     /// Texels in from the edges past which `copy` is wholly opaque; -1 when not within a few.
     int OpaqueInsetOf(const Texture& copy);
     const Texture* Disc(float diameter);
-    /// The pixels drawn into now (own-pixel device).
-    SDL_Surface* Canvas() const;
-    /// The clip to draw with, in `buffer`; null when there is none.
-    const SDL_Rect* SoftClip(SDL_Rect& buffer) const;
     const Texture* White();
     void DrawRoundedRect(const RectDef& rect);
 
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
     bool m_videoInitialised = false;
-    bool m_soft = false;
-    // The clip as SDL's renderer keeps it: lifted on a switch to a target,
-    // the screen's own given back on the way back.
-    struct ClipRect {
-        int x, y, w, h;
-    };
-    std::optional<ClipRect> m_softClip;
-    std::optional<ClipRect> m_screenClip;
+    std::unique_ptr<RenderBackend> m_backend;
+    SDL_Renderer* m_renderer = nullptr;
     int m_width = 0;
     int m_height = 0;
-    std::shared_ptr<int> m_alive;
     RenderTarget* m_current = nullptr;
     std::vector<std::unique_ptr<RenderTarget>> m_targets;
     unsigned m_releaseCount = 0;

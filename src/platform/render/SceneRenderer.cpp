@@ -289,7 +289,9 @@ std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it)
     const Box b = BoundsOf(it);
     if (b.x1 - b.x0 < kMinSide || b.y1 - b.y0 < kMinSide) return std::nullopt;
     TexturePtr tex;
-    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    const QuadDef q = QuadOf(it, tex);
+    if (!tex) return std::nullopt; // a sprite that is not drawn covers nothing
+    const auto area = m_device.OpaqueArea(q);
     if (!area || area->w <= 2 * kMargin || area->h <= 2 * kMargin) return std::nullopt;
     return Box{area->x + kMargin, area->y + kMargin, area->x + area->w - kMargin, area->y + area->h - kMargin};
 }
@@ -344,6 +346,8 @@ void SceneRenderer::DrawImage(const DrawItem& it) {
     if (it.color.a <= 0) return;
     TexturePtr tex;
     const QuadDef q = QuadOf(it, tex);
+    // A sprite without a texture (no image library) is not drawn, not drawn plain.
+    if (!it.picture && !it.sprite.empty() && !tex) return;
     if (it.fill == Image::FillMethod::None) {
         m_device.DrawQuad(q);
         return;

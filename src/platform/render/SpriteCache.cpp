@@ -141,6 +141,8 @@ TexturePtr SpriteCache::Get(std::string_view name, float pixelW, float pixelH) {
         m_lru.splice(m_lru.begin(), m_lru, it->second);
         return it->second->texture;
     }
+    // Without the image library nothing is drawn, as its one error line says.
+    if (!ImageLibrary::Get()) return nullptr;
     SDL_Surface* surface = Rasterise(src, longSide);
     if (!surface) return Placeholder();
     // Room first: the old rasters go before the new one is uploaded, so the
@@ -160,11 +162,7 @@ SDL_Surface* SpriteCache::Rasterise(Source& src, int longSide) {
     // One side given: SDL_image keeps the aspect and sizes the other.
     const bool wide = src.natural.x >= src.natural.y;
     const ImageLibrary* image = ImageLibrary::Get();
-    if (!image) {
-        // Told once by the loader, not once a sprite.
-        src.broken = true;
-        return nullptr;
-    }
+    if (!image) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
     SDL_Surface* surface = rw ? image->LoadSizedSVG_RW(rw, wide ? longSide : 0, wide ? 0 : longSide) : nullptr;
     if (rw) SDL_RWclose(rw);

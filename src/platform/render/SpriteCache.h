@@ -45,8 +45,9 @@ public:
     const std::string& AssetsRoot() const { return m_root; }
 
     /// Sprite `name` (art/NAME.svg under the assets root) rasterised to cover
-    /// pixelW x pixelH. Never null: a missing or broken file gives the magenta
-    /// placeholder, with one error naming the file.
+    /// pixelW x pixelH. A missing or broken file gives the magenta placeholder,
+    /// with one error naming the file; without the image library (logged once
+    /// by its loader) the result is null and the sprite is not drawn.
     TexturePtr Get(std::string_view name, float pixelW, float pixelH);
     /// The SVG's own size (width/height, else its viewBox); 100 x 100 when unreadable.
     Vec2 NaturalSize(std::string_view name);

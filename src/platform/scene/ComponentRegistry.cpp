@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 std::function<std::optional<Color>(int, int)>& PaletteResolver() {
@@ -150,7 +152,18 @@ void FieldReader::Read(const std::string& key, TemplateRef& out) {
 
 const nlohmann::json* FieldReader::Find(const std::string& key) const {
     auto it = m_fields.find(key);
-    return it == m_fields.end() ? nullptr : &*it;
+    if (it == m_fields.end()) return nullptr;
+    m_read.push_back(&*it);
+    return &*it;
+}
+
+void FieldReader::CheckAllRead() {
+    if (!m_fields.is_object()) return;
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (std::find(m_read.begin(), m_read.end(), &*it) != m_read.end()) continue;
+        m_errors.push_back(Where(it.key()) + ": no such field (misspelt, or not read by this component)");
+    }
 }
 
 void FieldReader::RefWith(const std::string& key, std::function<bool(GameObject*)> assign, std::string what) {
@@ -244,6 +257,7 @@ Component* ComponentRegistry::Create(const std::string& name, GameObject* owner,
     c->m_typeName = name;
     Component* raw = owner->AddComponentRaw(std::move(c));
     it->second.binder(*raw, fields);
+    fields.CheckAllRead();
     return raw;
 }
 

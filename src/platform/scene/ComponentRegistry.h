@@ -32,8 +32,14 @@ class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, GameObject* self, GameObject* fileRoot, std::string file);
 
+    /// The component's raw fields; the keys read through it must be marked with MarkRead.
     const nlohmann::json& Json() const { return m_fields; }
     bool Has(const std::string& key) const { return Find(key) != nullptr; }
+    /// Counts `key` as read by a binder that takes it from Json().
+    void MarkRead(const std::string& key) { Find(key); }
+    /// Records a load error for every key no binder asked for ("type" names the
+    /// component), so a misspelt key is not silently left at its default.
+    void CheckAllRead();
 
     /// Plain values; a missing key leaves the field as constructed, a wrong
     /// type is a load error naming the key.
@@ -96,6 +102,8 @@ private:
     };
     const nlohmann::json* Find(const std::string& key) const;
     const nlohmann::json& m_fields;
+    // The values asked for, to tell the keys no binder reads.
+    mutable std::vector<const nlohmann::json*> m_read;
     Handle<GameObject> m_self;
     Handle<GameObject> m_fileRoot;
     std::string m_file;

@@ -60,6 +60,8 @@ public:
 
     /// The installed event system, or null.
     static EventSystem* Current();
+    /// The world whose UI input it runs.
+    World& world() const { return m_world; }
 
 private:
     struct Pointer {

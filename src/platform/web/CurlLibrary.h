@@ -3,37 +3,44 @@
 // functions CurlTransport calls.
 #include <curl/curl.h>
 
+#include "platform/LibraryTable.h"
+
 #include <string>
 #include <vector>
 
 namespace eng {
 
 class SharedLibrary;
+template <class T>
+class LazyLibrary;
+
+#define TZ_CURL_FUNCTIONS(X) \
+    X(curl_, global_init) \
+    X(curl_, easy_init) \
+    X(curl_, easy_setopt) \
+    X(curl_, easy_getinfo) \
+    X(curl_, easy_cleanup) \
+    X(curl_, easy_strerror) \
+    X(curl_, slist_append) \
+    X(curl_, slist_free_all) \
+    X(curl_, multi_init) \
+    X(curl_, multi_cleanup) \
+    X(curl_, multi_add_handle) \
+    X(curl_, multi_remove_handle) \
+    X(curl_, multi_perform) \
+    X(curl_, multi_info_read) \
+    X(curl_, multi_strerror)
 
 struct CurlLibrary {
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_slist_append) slist_append = nullptr;
-    decltype(&curl_slist_free_all) slist_free_all = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    TZ_CURL_FUNCTIONS(TZ_LIBRARY_MEMBER)
 
     /// The loaded library, or null (logged once: web requests fail as
     /// offline). Loaded on the first call.
     static const CurlLibrary* Get();
     /// Loads it on a thread of its own now, for a run that will use it soon.
     static void Preload();
-    /// Tests: load from these names on the next Get (empty: the usual ones).
-    static void UseNames(std::vector<std::string> names);
+    /// Tests: get the functions from `library` instead (null: the usual one again).
+    static void StandIn(LazyLibrary<CurlLibrary>* library);
 
     bool Bind(const SharedLibrary& library, std::string& error);
 };

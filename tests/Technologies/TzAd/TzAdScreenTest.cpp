@@ -8,7 +8,7 @@
 #include "platform/ads/RewardBasedVideoAd.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>

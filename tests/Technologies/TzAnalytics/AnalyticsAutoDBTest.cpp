@@ -48,6 +48,19 @@ TEST(AnalyticsAutoDB, StoredTextRoundTrips) {
     EXPECT_LT(text.find("\"RateUsDataList\""), text.find("\"bucketNumber\""));
 }
 
+// The clip record is not filled yet, but its stored keys are its field names.
+TEST(AnalyticsAutoDB, TheClipRecordKeepsItsFieldsByName) {
+    GIFData gif{.fileName = "run.gif", .url = "https://pics.test/run.gif", .RecordingTimeInSecond = 12,
+                .savingTimeInSecond = 2, .uploadTimeInSecond = 5, .fileSizeInMB = 1.5f};
+    const std::string text = ModelToJsonText(gif);
+    EXPECT_EQ(text, R"({"fileName":"run.gif","url":"https://pics.test/run.gif","RecordingTimeInSecond":12,)"
+                    R"("savingTimeInSecond":2,"uploadTimeInSecond":5,"fileSizeInMB":1.5})");
+    const GIFData back = ModelFromJsonText<GIFData>(text);
+    EXPECT_EQ(back.url, gif.url);
+    EXPECT_EQ(back.uploadTimeInSecond, 5);
+    EXPECT_FLOAT_EQ(back.fileSizeInMB, 1.5f);
+}
+
 TEST(AnalyticsAutoDB, SortableTimeForm) {
     ModelTime t = modelcodec::ParseTime("2026-12-27T22:06:37Z");
     EXPECT_EQ(SortableTime(t), "2026-12-27 22:06:37Z");

@@ -70,6 +70,29 @@ TEST_F(CrossSellBackdoor, RowsReportWhatTheyDid) {
     EXPECT_EQ(cs->environment, "live");
 }
 
+// The priority configuration is the merged list itself: each app's counters
+// with its configuration entry, not the entries alone.
+TEST_F(CrossSellBackdoor, PrintPriorityConfigLogsEachAppsDataAndEntry) {
+    fs::create_directories(m_dir / "CrossSell");
+    std::ofstream(m_dir / "CrossSell" / "TzCrossSellConfig.xml")
+        << "<TzCrossSellConfig><configSource>test</configSource><configVersion>4</configVersion><appConfigs>"
+           "<csAppConfig><sku>appA</sku><appTitle>App A</appTitle><rotationLimit>3</rotationLimit></csAppConfig>"
+           "</appConfigs><crossPriorities><string>*: appA</string></crossPriorities></TzCrossSellConfig>";
+    TzBackdoor* b = Panel();
+    ASSERT_TRUE(TechMgr::CrossSell()->crossableCsApps);
+    eng::LogCapture log;
+    EXPECT_TRUE(b->Press(kSection, "Print Priority Config"));
+    std::string line;
+    for (const std::string& l : log.Lines())
+        if (l.find("[ TzCrossSell Priority Config ]\n") != std::string::npos) line = l;
+    ASSERT_FALSE(line.empty());
+    auto at = [&](const std::string& part) { return line.find(part); };
+    for (const char* part : {"<ArrayOfCsApp>", "<CsApp>", "<appData>", "<sku>appA</sku>", "<impressionCount>",
+                             "<appConfig>", "<appTitle>App A</appTitle>", "<IsClickedYes>false</IsClickedYes>"})
+        EXPECT_NE(at(part), std::string::npos) << part << " in " << line;
+    EXPECT_LT(at("<appData>"), at("<appConfig>"));
+}
+
 TEST_F(CrossSellBackdoor, ReInitializeClearsTheFolderAndTheRecord) {
     TzBackdoor* b = Panel();
     TzCrossSell* cs = TechMgr::CrossSell();

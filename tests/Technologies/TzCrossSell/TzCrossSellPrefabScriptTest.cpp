@@ -1,5 +1,11 @@
-// The advert view's layout by orientation.
+// The advert view's layout by orientation, and what it needs of its scene.
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
+
+#include "platform/Log.h"
+#include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -25,4 +31,31 @@ TEST(CrossSellView, ThePictureBoxFollowsTheOrientation) {
     EXPECT_EQ(TzCrossSellPrefabScript::ReferenceResolution(false).x, 1136);
     EXPECT_EQ(TzCrossSellPrefabScript::MatchWidthOrHeight(false), 0.f);
     EXPECT_EQ(TzCrossSellPrefabScript::MatchWidthOrHeight(true), 1.f);
+}
+
+// The buttons need the scene's UI event system: a view made in a scene
+// without one tells the developer.
+TEST(CrossSellView, ASceneWithoutAnEventSystemIsAnError) {
+    enum class Events { None, ThisScene, AnotherScene };
+    struct Row {
+        const char* name;
+        Events events;
+        bool error;
+    };
+    const Row rows[] = {
+        {"no event system", Events::None, true},
+        {"the scene's own", Events::ThisScene, false},
+        {"only another scene's", Events::AnotherScene, true},
+    };
+    for (const Row& r : rows) {
+        eng::World world, other;
+        std::unique_ptr<eng::EventSystem> events;
+        if (r.events != Events::None) {
+            events = std::make_unique<eng::EventSystem>(r.events == Events::ThisScene ? world : other);
+            events->Install();
+        }
+        eng::LogCapture log;
+        world.CreateObject("Ad")->AddComponent<TzCrossSellPrefabScript>();
+        EXPECT_EQ(log.Contains("error: [TzCrossSell] the scene has no UI event system"), r.error) << r.name;
+    }
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -390,17 +392,111 @@ TEST(RenderDevice, SavePngWritesTheScreen) {
 
 TEST(RenderDevice, WindowedDrawsAndReadsBack) {
     // Runs where a video driver is available (the tests set "offscreen").
-    auto device = RenderDevice::Create({.width = 90, .height = 195, .windowed = true, .vsync = false});
+    for (WindowRenderer renderer : {WindowRenderer::Auto, WindowRenderer::Own, WindowRenderer::Sdl}) {
+        SCOPED_TRACE(static_cast<int>(renderer));
+        auto device = RenderDevice::Create(
+            {.width = 90, .height = 195, .windowed = true, .vsync = false, .renderer = renderer});
+        if (!device) GTEST_SKIP() << "no video driver";
+        EXPECT_FALSE(device->Headless());
+        EXPECT_EQ(device->PixelSize(), (PixelSizeI{90, 195}));
+        device->Clear(kRed);
+        device->DrawRect({.rect = {0, 0, 45, 195}, .color = kBlue});
+        const PixelImage image = device->ReadPixels();
+        ASSERT_EQ(image.Width(), 90);
+        EXPECT_TRUE(Near(image.At(20, 100), kBlue));
+        EXPECT_TRUE(Near(image.At(70, 100), kRed));
+        device->Present();
+    }
+}
+
+/// The window's own pixels at (x, y), as RGBA.
+Color WindowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {-1, -1, -1, -1};
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    return {r / 255.f, g / 255.f, b / 255.f, 1};
+}
+
+TEST(RenderDevice, OwnRendererPresentsIntoTheWindowSurfaceLetterboxed) {
+    auto device = RenderDevice::Create(
+        {.width = 90, .height = 195, .windowed = true, .vsync = false, .renderer = WindowRenderer::Own});
     if (!device) GTEST_SKIP() << "no video driver";
-    EXPECT_FALSE(device->Headless());
-    EXPECT_EQ(device->PixelSize(), (PixelSizeI{90, 195}));
-    device->Clear(kRed);
-    device->DrawRect({.rect = {0, 0, 45, 195}, .color = kBlue});
-    const PixelImage image = device->ReadPixels();
-    ASSERT_EQ(image.Width(), 90);
-    EXPECT_TRUE(Near(image.At(20, 100), kBlue));
-    EXPECT_TRUE(Near(image.At(70, 100), kRed));
-    device->Present();
+    ASSERT_TRUE(device->OwnPixels());
+    EXPECT_FALSE(device->Raw()) << "no SDL renderer, so no GL";
+    auto draw = [&] {
+        device->Clear(kRed);
+        device->DrawRect({.rect = {0, 0, 45, 195}, .color = kBlue});
+        device->Present();
+    };
+    draw();
+    SDL_Window* window = device->Window();
+    EXPECT_TRUE(Near(WindowPixel(window, 20, 100), kBlue)) << "one to one at the first size";
+    EXPECT_TRUE(Near(WindowPixel(window, 70, 100), kRed));
+
+    const Color kBlack{0, 0, 0, 1};
+    struct Case {
+        int w, h;
+        std::vector<Probe> probes;  // window pixels
+    };
+    const Case cases[] = {
+        // Wider than portrait: bars left and right, the picture 1:1 in the middle.
+        {300, 195, {{10, 100, kBlack}, {290, 100, kBlack}, {105 + 20, 100, kBlue}, {105 + 70, 100, kRed}}},
+        // Twice the size: scaled up, no bars.
+        {180, 390, {{40, 200, kBlue}, {140, 200, kRed}}},
+        // Taller: bars top and bottom.
+        {90, 400, {{45, 5, kBlack}, {45, 395, kBlack}, {20, 200, kBlue}, {70, 200, kRed}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(window, c.w, c.h);
+        SDL_PumpEvents();
+        EXPECT_EQ(device->PixelSize(), (PixelSizeI{90, 195})) << "drawing space stays logical";
+        draw();
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(Near(WindowPixel(window, p.x, p.y), p.expected)) << "at " << p.x << "," << p.y;
+    }
+}
+
+TEST(RenderDevice, OwnRendererMapsWindowPointsToTheLogicalScreen) {
+    auto device = RenderDevice::Create(
+        {.width = 90, .height = 195, .windowed = true, .vsync = false, .renderer = WindowRenderer::Own});
+    if (!device) GTEST_SKIP() << "no video driver";
+    SDL_SetWindowSize(device->Window(), 300, 390); // picture 180x390 from x 60
+    SDL_PumpEvents();
+    struct Case {
+        int wx, wy, lx, ly;
+    };
+    for (const Case c : {Case{60, 0, 0, 0}, Case{150, 195, 45, 97}, Case{239, 389, 89, 194}, Case{0, 0, -30, 0}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.x = c.wx;
+        e.button.y = c.wy;
+        device->ToLogical(e);
+        EXPECT_EQ(e.button.x, c.lx) << "window " << c.wx << "," << c.wy;
+        EXPECT_EQ(e.button.y, c.ly) << "window " << c.wx << "," << c.wy;
+    }
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    device->ToLogical(finger);
+    EXPECT_FLOAT_EQ(finger.tfinger.x, 0.5f);
+    EXPECT_FLOAT_EQ(finger.tfinger.y, 0.25f);
+    finger.tfinger.x = 60.f / 300;
+    device->ToLogical(finger);
+    EXPECT_NEAR(finger.tfinger.x, 0.f, 1e-6) << "normalised to the picture, not the window";
+}
+
+TEST(RenderDevice, WindowRendererNames) {
+    EXPECT_EQ(ParseWindowRenderer("own"), WindowRenderer::Own);
+    EXPECT_EQ(ParseWindowRenderer("SDL"), WindowRenderer::Sdl);
+    EXPECT_EQ(ParseWindowRenderer("Auto"), WindowRenderer::Auto);
+    EXPECT_EQ(ParseWindowRenderer(""), std::nullopt);
+    EXPECT_EQ(ParseWindowRenderer("gl"), std::nullopt);
 }
 
 TEST(RenderDevice, ResizedWindowKeepsItsLogicalPicture) {

@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
+#include "platform/LazyLibrary.h"
+#include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
@@ -102,4 +104,32 @@ TEST_F(RendererScene, SpritesWhollyUnderAnOpaqueSolidAreNotDrawn) {
         renderer->Draw(w);
         EXPECT_EQ(renderer->Sprites().RasterCount() > 0, row.drawn) << row.what;
     }
+}
+
+// Without SDL_image the sprites are not drawn at all (no stretched magenta
+// box), while plain rectangles still are; a sprite over a rectangle does not
+// hide it either.
+TEST_F(RendererScene, WithoutTheImageLibrarySpritesAreNotDrawn) {
+    LazyLibrary<ImageLibrary> missing({"libtamblo-no-image.so.0"}, "sprites and downloaded pictures are not drawn");
+    ImageLibrary::StandIn(&missing);
+    struct Back {
+        ~Back() { ImageLibrary::StandIn(nullptr); }
+    } back;
+    Load(Doc({CanvasNode("Over", "overlay", 0,
+                         {Node("box", {-200, 0}, {200, 200}, Json::array({{{"type", "Image"}, {"color", "#00FF00FF"}}})),
+                          Node("sprite", {0, 0}, {1200, 2400},
+                               Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}, {"color", "#FFFFFFFF"}}}))})}));
+    renderer->Draw(w);
+    ImageLibrary::StandIn(nullptr);
+    const PixelImage shot = device->ReadPixels();
+    int magenta = 0, green = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const Color c = shot.At(x, y);
+            magenta += c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+            green += c.g > 0.9f && c.r < 0.1f && c.b < 0.1f;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(green, 0) << "the rectangle under the sprite";
+    EXPECT_EQ(renderer->Sprites().RasterCount(), 0u);
 }

@@ -84,6 +84,8 @@ TEST_F(LoaderFixture, ErrorsNameTheFileAndThePath) {
     EXPECT_TRUE(has("scenes/Broken.json: /Root field \"target\": no object at \"/Root/Missing\""));
     EXPECT_TRUE(has("scenes/Broken.json: /Root field \"speed\": expected float"));
     EXPECT_TRUE(has("unknown component type \"NoSuchType\""));
+    // A key no binder reads is a typo, not a default.
+    EXPECT_TRUE(has("scenes/Broken.json: /Root field \"taget\": no such field"));
     EXPECT_FALSE(SceneLoader::Load(w, "DoesNotExist").ok());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/web/CurlLibrary.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/Log.h"
 #include "platform/web/CurlTransport.h"
 
@@ -12,7 +13,11 @@ namespace eng {
 // Without libcurl every request fails as when offline, at once and in the
 // usual way (through `failed`), and the reason is logged once.
 TEST(CurlLibrary, WithoutTheLibraryEveryRequestFailsAsOffline) {
-    CurlLibrary::UseNames({"libtamblo-no-curl.so.4"});
+    LazyLibrary<CurlLibrary> missing({"libtamblo-no-curl.so.4"}, "web requests fail as offline");
+    CurlLibrary::StandIn(&missing);
+    struct Back {
+        ~Back() { CurlLibrary::StandIn(nullptr); }
+    } back;
     LogCapture log;
     {
         CurlTransport transport;
@@ -37,7 +42,7 @@ TEST(CurlLibrary, WithoutTheLibraryEveryRequestFailsAsOffline) {
                             [](const std::string& l) { return l.find("cannot load libtamblo-no-curl.so.4") != l.npos; }),
               1);
     EXPECT_TRUE(log.Contains("web requests fail as offline"));
-    CurlLibrary::UseNames({});
+    CurlLibrary::StandIn(nullptr);
     ASSERT_TRUE(CurlLibrary::Get());
 }
 

@@ -1,6 +1,6 @@
 // The configuration download against servers that misbehave, over real HTTP
-// on the loopback: whatever comes back, nothing is stored, the frames go on
-// and the log gets one short line.
+// on the loopback: whatever comes back, nothing but a whole configuration is
+// stored, the frames go on and the log gets one short line.
 #include "Technologies/TzRemote/TzRemote.h"
 #include "devserver/DevServer.h"
 #include "devserver/RemoteConfigXml.h"
@@ -66,7 +66,7 @@ TEST_F(HostileServer, NothingIsStoredTheFramesGoOnAndOneShortLineIsLogged) {
         const char* name;
         DevReply reply;
         std::string base; ///< empty: the server's own address
-        bool usedCut = false; ///< the reply is used for this run, held to its limits
+        bool usedCut = false; ///< the reply is stored and used, held to its limits
         /// A reply that arrives and does not read is always logged; a transport
         /// failure only under the plugin's or the web channel's log switch.
         bool arrives = false;
@@ -117,7 +117,7 @@ TEST_F(HostileServer, NothingIsStoredTheFramesGoOnAndOneShortLineIsLogged) {
         Frames(10);
         EXPECT_EQ(m_world->clock.frameCount, before + 10) << "the frames must keep running";
 
-        EXPECT_FALSE(fs::exists(m_dir / "TzRemote" / "RemoteConfig.xml"));
+        EXPECT_EQ(fs::exists(m_dir / "TzRemote" / "RemoteConfig.xml"), row.usedCut);
         EXPECT_EQ(remote->Config().ConfigVersion, row.usedCut ? 9 : 0);
         EXPECT_LE(remote->Config().FBPostText_001.size(), RemoteConfig::MaxTextBytes);
         EXPECT_TRUE(elsewhere.Requests().empty()) << "the key went to another host";

@@ -1,6 +1,8 @@
 // The remote configuration download over real HTTP against the dev server on
 // the loopback, through the whole service layer's start-up.
 #include "Technologies/TzRemote/TzRemote.h"
+#include "Technologies/TzStats/TzStats.h"
+#include "Technologies/TzStats/TzStatsDb.h"
 #include "devserver/DevServer.h"
 #include "devserver/RemoteConfigXml.h"
 #include "platform/Log.h"
@@ -180,6 +182,40 @@ TEST_F(RemoteHttp, TheSameVersionAgainIsStoredWithANewTimeAndTellsFalse) {
     EXPECT_EQ(OnDiskText(), changed);
     EXPECT_GT(fs::last_write_time(ConfigPath()), fs::file_time_type::clock::now() - std::chrono::minutes(1));
     EXPECT_EQ(told, (std::vector<bool>{false}));
+}
+
+// A reply with a value past its limits is stored as received and told like
+// any other: the stored copy is held to the limits again when it is read, so
+// the next start finds it fresh and downloads nothing.
+TEST_F(RemoteHttp, AReplyHeldToItsLimitsIsStoredAsReceivedAndTold) {
+    const std::string limited =
+        "<RemoteConfig><ConfigSource>live</ConfigSource><ConfigVersion>8</ConfigVersion>\n"
+        "  <TzRemoteConfigRefreshRateInHours>2100000</TzRemoteConfigRefreshRateInHours></RemoteConfig>\n";
+    server.Script("/config", {.body = limited});
+    eng::LogCapture log;
+    TzRemote* remote = Start();
+    ASSERT_FALSE(TechMgr::Stats()->db()->isUserAlreadyBeSampled);
+    Settle(remote);
+    EXPECT_EQ(server.Requests("/config").size(), 1u);
+    EXPECT_TRUE(log.Contains("values held to their limits"));
+    EXPECT_EQ(OnDiskText(), limited);
+    EXPECT_EQ(remote->Config().ConfigVersion, 8);
+    EXPECT_EQ(remote->Config().TzRemoteConfigRefreshRateInHours, RemoteConfig::MaxHours);
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    EXPECT_TRUE(TechMgr::Stats()->db()->isUserAlreadyBeSampled) << "the telemetry sample is drawn";
+
+    m_world.reset();
+    Singleton<TechMgr>::ResetForNewWorld();
+    m_world = std::make_unique<eng::World>();
+    server.Reset();
+    told.clear();
+    remote = Start();
+    Settle(remote);
+    EXPECT_TRUE(server.Requests("/config").empty()) << "the stored copy is fresh for a year";
+    EXPECT_EQ(remote->Config().ConfigVersion, 8);
+    EXPECT_EQ(remote->DownloadConfigOnlyAfterXHours(), RemoteConfig::MaxHours);
+    EXPECT_EQ(OnDiskText(), limited);
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace

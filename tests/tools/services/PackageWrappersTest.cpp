@@ -119,16 +119,24 @@ TEST_F(PackageWrappersTest, TheAnalyticsAnswerComesOffTheMainThreadAndIsHandledO
     EXPECT_NE(std::find(sent.begin(), sent.end(), "screen Map"), sent.end());
 }
 
-TEST_F(PackageWrappersTest, AppFirstOpenIsSentOnTheFirstStartOnly) {
-    Switch("TzGoogleAnalytics", true);
-    Start();
-    EXPECT_NE(Event("App_First_Open"), nullptr);
-    TearDown();
-    SetUp();
-    Switch("TzGoogleAnalytics", true);
-    Start();
-    EXPECT_FALSE(Sent("/packages/analytics").empty()) << "the second start collects too";
-    EXPECT_EQ(Event("App_First_Open"), nullptr);
+// Sent at every start, dated with the first activity: the servers count it as written.
+TEST_F(PackageWrappersTest, AppFirstOpenIsSentAtEveryStart) {
+    std::string firstDate;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        if (start > 1) {
+            TearDown();
+            SetUp();
+        }
+        Switch("TzGoogleAnalytics", true);
+        Start();
+        const devserver::DevRequest* sent = Event("App_First_Open");
+        ASSERT_NE(sent, nullptr);
+        const std::vector<std::string> sentAll = Sent("/packages/analytics");
+        EXPECT_EQ(std::count(sentAll.begin(), sentAll.end(), "event App_First_Open"), 1);
+        if (start == 1) firstDate = sent->Field("value");
+        else EXPECT_EQ(sent->Field("value"), firstDate) << "the date of the first activity, not of this start";
+    }
 }
 
 TEST_F(PackageWrappersTest, AnUnavailablePackageIsLoggedAndGetsNothing) {

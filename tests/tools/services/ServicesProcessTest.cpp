@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -93,13 +94,33 @@ TEST_F(ServicesProcess, EverySwitchedOnPluginStartsAndTheWrappersReportOnce) {
     EXPECT_TRUE(AnyHas(Bodies(list, "/packages/social"), "kind=activate&app_id=318402716593041&locale=en_US"));
     EXPECT_FALSE(Bodies(list, "/config").empty());
 
-    // A second start on the same data: the first-open event is not sent again.
+    // A second start on the same data sends the first-open event again.
     server.Reset();
     Run();
     list = Received();
     analytics = Bodies(list, "/packages/analytics");
     EXPECT_TRUE(AnyHas(analytics, "kind=collection&name=on"));
-    EXPECT_FALSE(AnyHas(analytics, "App_First_Open"));
+    EXPECT_TRUE(AnyHas(analytics, "kind=event&name=App_First_Open&parameter=DateTime"));
+}
+
+// The remote switch of the stored configuration decides at start-up whether
+// the ad SDK's mediation adapters start: once when on, never when off.
+TEST_F(ServicesProcess, TheMediationAdaptersStartOnceWhenTheConfigurationSaysSo) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        std::filesystem::create_directories(dir / "data" / "TzRemote");
+        std::ofstream(dir / "data" / "TzRemote" / "RemoteConfig.xml")
+            << "<RemoteConfig><ConfigSource>live</ConfigSource><ConfigVersion>5</ConfigVersion>"
+            << "<MediationSdkStartEnable>" << (on ? "true" : "false") << "</MediationSdkStartEnable></RemoteConfig>";
+        server.Reset();
+        std::string log = Run();
+        size_t count = 0;
+        for (size_t at = log.find("mediation adapters initialised"); at != std::string::npos;
+             at = log.find("mediation adapters initialised", at + 1))
+            ++count;
+        EXPECT_EQ(count, on ? 1u : 0u) << log;
+        EXPECT_FALSE(AnyHas(Bodies(Received(), "/config"), "cc_tamblo")) << "the stored copy is fresh";
+    }
 }
 
 } // namespace

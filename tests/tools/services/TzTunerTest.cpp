@@ -65,12 +65,15 @@ TEST_F(TzTunerTest, AFirstRunDrawsASetAndKeepsIt) {
     EXPECT_EQ(t->TunerDB.ABSet[order].GlobalParameters.value1, 5);
 }
 
-TEST_F(TzTunerTest, AStoredOrderIsUsedAndOneOutOfRangeFallsBackToTheFirstSet) {
+// A stored order past the list (a longer list of an older build) is logged
+// and changes nothing: no set, and the stored order stays for the list it
+// was drawn from.
+TEST_F(TzTunerTest, AStoredOrderIsUsedAndOneOutOfRangeChangesNothing) {
     struct Row {
         int stored;
         const char* selected;
         bool warned;
-    } rows[] = {{2, "Set C", false}, {0, "Set A", false}, {3, "Set A", true}, {5, "Set A", true}};
+    } rows[] = {{2, "Set C", false}, {0, "Set A", false}, {3, "none", true}, {5, "none", true}};
     for (const Row& r : rows) {
         TearDown();
         SetUp();
@@ -78,8 +81,29 @@ TEST_F(TzTunerTest, AStoredOrderIsUsedAndOneOutOfRangeFallsBackToTheFirstSet) {
         TzTuner* t = Start(r.stored);
         EXPECT_EQ(Selected(), r.selected) << r.stored;
         EXPECT_EQ(log.Contains("SelectSet : Out of range."), r.warned) << r.stored;
-        EXPECT_EQ(Telemetry()->tunerSelectedSetOrder, t->tunerSelectedSetOrder) << r.stored;
+        EXPECT_EQ(Telemetry()->tunerSelectedSetOrder, r.stored) << r.stored;
+        EXPECT_EQ(Telemetry()->tunerSelectedDifficultyLevel, r.warned ? "" : t->selectedABSet()->difficultyLevel)
+            << r.stored;
+        EXPECT_EQ(t->tunerSelectedSetOrder, r.stored) << r.stored;
+        if (r.warned) {
+            EXPECT_EQ(TzTuner::globalParam().value1, 0) << "no set, no values";
+        }
     }
+    // A set chosen later is kept as usual.
+    TechMgr::Tuner()->SwitchSet(true);
+    EXPECT_EQ(Selected(), "Set A");
+    EXPECT_EQ(Telemetry()->tunerSelectedSetOrder, 0);
+}
+
+TEST_F(TzTunerTest, WithoutSettingsThePlaceholderIdAndKeyHaveTheRealOnesLengths) {
+    eng::Settings fresh;
+    fresh.Set("tech.enable.TzTuner", true);
+    fresh.Set("server.sdkBase", server.BaseUrl());
+    eng::Settings::Current() = fresh;
+    TzTuner* t = Start();
+    ASSERT_TRUE(t->IsInit());
+    EXPECT_EQ(t->spreadsheetId.size(), 44u);
+    EXPECT_EQ(t->apiKey.size(), 39u);
 }
 
 TEST_F(TzTunerTest, SwitchingWrapsAroundAndIsKept) {
@@ -149,7 +173,7 @@ TEST_F(TzTunerTest, TheSheetCellReplacesTheRecordAndKeepsTheStoredOrder) {
     }
 }
 
-TEST_F(TzTunerTest, AReloadThatFailsLeavesTheRecordAndOneOutOfTheNewListFallsBack) {
+TEST_F(TzTunerTest, AReloadThatFailsLeavesTheRecordAndOneOutOfTheNewListSelectsNothing) {
     TzTuner* t = Start(2);
     struct Row {
         const char* what;
@@ -168,11 +192,16 @@ TEST_F(TzTunerTest, AReloadThatFailsLeavesTheRecordAndOneOutOfTheNewListFallsBac
         EXPECT_EQ(t->TunerDB.tunerName, "Tamblo Tuner") << r.what;
         EXPECT_EQ(Selected(), "Set C") << r.what;
     }
-    // Two sets in the sheet, order 2 stored: the first one.
+    // Two sets in the sheet, order 2 stored: the record is replaced, but the
+    // stored order names no set of it, so the reload ends there with an error.
     eng::LogCapture log;
-    ASSERT_TRUE(Reload());
-    EXPECT_EQ(Selected(), "SheetEasy");
-    EXPECT_TRUE(log.Contains("is not in the new list; the first set is used."));
+    EXPECT_FALSE(Reload());
+    EXPECT_EQ(t->TunerDB.tunerName, "SheetTuner");
+    EXPECT_EQ(Selected(), "none");
+    EXPECT_TRUE(log.Contains("set 2 is not in the new list of 2"));
+    EXPECT_EQ(Telemetry()->tunerSelectedSetOrder, 2);
+    EXPECT_EQ(Telemetry()->tunerSelectedDifficultyLevel, "hard") << "still Set C's";
+    EXPECT_EQ(t->tunerSelectedSetOrder, 2);
 }
 
 TEST_F(TzTunerTest, TheDebugSectionShowsTheSetAndStepsThroughThem) {

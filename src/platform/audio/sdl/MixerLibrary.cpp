@@ -5,26 +5,23 @@
 namespace eng {
 namespace {
 
-LazyLibrary<MixerLibrary>& Slot() {
-    static LazyLibrary<MixerLibrary> s_slot({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "no sound");
+LibrarySlot<MixerLibrary>& Slot() {
+    // The versioned name only: an unversioned one comes with the development
+    // package alone and may be another ABI.
+    static LibrarySlot<MixerLibrary> s_slot({"libSDL2_mixer-2.0.so.0"}, "no sound");
     return s_slot;
 }
 
 } // namespace
 
-const MixerLibrary* MixerLibrary::Get() { return Slot().Get(); }
+const MixerLibrary* MixerLibrary::Get() { return Slot().Use().Get(); }
 
-void MixerLibrary::Preload() { Slot().Preload(); }
+void MixerLibrary::Preload() { Slot().Use().Preload(); }
 
-void MixerLibrary::UseNames(std::vector<std::string> names) { Slot().UseNames(std::move(names)); }
+void MixerLibrary::StandIn(LazyLibrary<MixerLibrary>* library) { Slot().StandIn(library); }
 
-bool MixerLibrary::Bind(const SharedLibrary& l, std::string& e) {
-    return l.Bind(OpenAudioDevice, "Mix_OpenAudioDevice", e) && l.Bind(CloseAudio, "Mix_CloseAudio", e) &&
-           l.Bind(AllocateChannels, "Mix_AllocateChannels", e) && l.Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW", e) &&
-           l.Bind(FreeChunk, "Mix_FreeChunk", e) && l.Bind(PlayChannelTimed, "Mix_PlayChannelTimed", e) &&
-           l.Bind(HaltChannel, "Mix_HaltChannel", e) && l.Bind(Pause, "Mix_Pause", e) &&
-           l.Bind(Resume, "Mix_Resume", e) && l.Bind(Volume, "Mix_Volume", e) &&
-           l.Bind(SetPanning, "Mix_SetPanning", e) && l.Bind(Playing, "Mix_Playing", e);
+bool MixerLibrary::Bind(const SharedLibrary& library, std::string& error) {
+    return true TZ_MIXER_FUNCTIONS(TZ_LIBRARY_BIND);
 }
 
 } // namespace eng

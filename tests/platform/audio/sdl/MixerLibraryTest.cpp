@@ -1,5 +1,6 @@
 #include "platform/audio/sdl/MixerLibrary.h"
 
+#include "platform/LazyLibrary.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
@@ -19,8 +20,9 @@ int LinesWith(const LogCapture& log, std::string_view what) {
 }
 
 struct MissingMixer : ::testing::Test {
-    void SetUp() override { MixerLibrary::UseNames({"libtamblo-no-mixer.so.0"}); }
-    void TearDown() override { MixerLibrary::UseNames({}); }
+    LazyLibrary<MixerLibrary> missing{{"libtamblo-no-mixer.so.0"}, "no sound"};
+    void SetUp() override { MixerLibrary::StandIn(&missing); }
+    void TearDown() override { MixerLibrary::StandIn(nullptr); }
 };
 
 } // namespace
@@ -44,7 +46,7 @@ TEST_F(MissingMixer, TheDeviceFallsBackToSilenceWithOneErrorLine) {
 
 TEST_F(MissingMixer, TheUsualLibraryLoadsAgainAfterwards) {
     EXPECT_EQ(MixerLibrary::Get(), nullptr);
-    MixerLibrary::UseNames({});
+    MixerLibrary::StandIn(nullptr);
     const MixerLibrary* mixer = MixerLibrary::Get();
     ASSERT_TRUE(mixer);
     EXPECT_TRUE(mixer->OpenAudioDevice && mixer->Playing && mixer->SetPanning);

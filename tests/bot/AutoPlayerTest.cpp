@@ -1,8 +1,8 @@
 // The bot plays real levels in the booted game, headless on the fixed clock.
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
-#include "FlowScene.h"
-#include "PlayScene.h"
+#include "play/FlowScene.h"
+#include "play/PlayScene.h"
 #include "levels/Tuner.h"
 #include "play/CreateLevel.h"
 #include "play/GlassBall.h"

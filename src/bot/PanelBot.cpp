@@ -1,8 +1,8 @@
-#include "ui/PanelBot.h"
+#include "bot/PanelBot.h"
 
 #include "core/GameScene.h"
-#include "play/AutoPlayer.h"
-#include "ui/MapScreenBot.h"
+#include "bot/AutoPlayer.h"
+#include "bot/MapScreenBot.h"
 #include "ui/NoBlurCanvus.h"
 
 using Status = GameScene::StayInScene;

@@ -1,6 +1,6 @@
-#include "ui/MapScreenBot.h"
+#include "bot/MapScreenBot.h"
 
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "ui/MapScreen.h"
 

@@ -88,8 +88,15 @@ public:
     /// (and nothing tapped) when it is covered, off screen or inactive, or
     /// while an earlier tap's frames are still running.
     static bool TapOn(const eng::GameObject& target);
+    /// TapOn, at most every half second (by unscaled time) across every
+    /// caller: a page that takes a moment to close is not tapped again meanwhile.
+    static bool TapOnPaced(const eng::GameObject& target);
     /// An earlier tap's press or release is still to be seen (two frames).
     static bool TapInFlight();
+
+    /// Puts a bot on the running application when it was started with
+    /// --autoplay (endless runs for "--autoplay endless").
+    static void AttachIfAsked();
 
 private:
     struct Sample {

@@ -1,14 +1,13 @@
-#include "Technologies/TzCrossSell/TzCrossSellBot.h"
+#include "bot/CrossSellBot.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzCrossSell/TzCrossSell.h"
 #include "Technologies/TzCrossSell/TzCrossSellPrefabScript.h"
-#include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
-namespace TzCrossSellBot {
+namespace CrossSellBot {
 void Register() {
     AutoPlayer::RegisterScreenStep("cross-promotion", [](AutoPlayer&) {
         TzCrossSell* plugin = TechMgr::CrossSell();
@@ -17,13 +16,10 @@ void Register() {
         if (!root || !root->activeInHierarchy()) return false;
         eng::GameObject* image = view->adImage.Get();
         eng::Button* close = view->closeBtn.Get();
-        // The close button is pressed once the picture is fully in; one tap at a time.
-        static double lastTap = -1;
-        const double now = eng::Time::unscaledTime();
+        // The close button is pressed once the picture is fully in.
         const bool open = image && image->transform.localScale.x >= TzCrossSellPrefabScript::adImagefinalScale - 1e-3f;
-        if (open && close && (lastTap < 0 || now - lastTap > 0.5 || now < lastTap) && AutoPlayer::TapOn(*close->gameObject()))
-            lastTap = now;
+        if (open && close) AutoPlayer::TapOnPaced(*close->gameObject());
         return true;
     });
 }
-} // namespace TzCrossSellBot
+} // namespace CrossSellBot

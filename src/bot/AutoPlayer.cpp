@@ -1,4 +1,10 @@
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
+
+#include "bot/AdBot.h"
+#include "bot/CrossSellBot.h"
+#include "bot/MapScreenBot.h"
+#include "bot/PanelBot.h"
+#include "platform/app/Application.h"
 
 #include "levels/Tuner.h"
 #include "play/BuildFloors.h"
@@ -132,19 +138,35 @@ void AutoPlayer::Motion(const std::deque<Sample>& h, float& v, float& a) {
 }
 
 namespace {
-std::vector<std::pair<std::string, AutoPlayer::ScreenStep>>& ScreenSteps() {
+std::vector<std::pair<std::string, AutoPlayer::ScreenStep>>& StepList() {
     static std::vector<std::pair<std::string, AutoPlayer::ScreenStep>> steps;
     return steps;
+}
+
+// The bot's own screens come first, a shown advert first of all: it covers every screen.
+std::vector<std::pair<std::string, AutoPlayer::ScreenStep>>& ScreenSteps() {
+    static bool s_registered = false;
+    if (!s_registered) {
+        s_registered = true;
+        std::vector<std::pair<std::string, AutoPlayer::ScreenStep>> others;
+        others.swap(StepList());
+        AdBot::Register();
+        CrossSellBot::Register();
+        MapScreenBot::Register();
+        PanelBot::Register();
+        for (auto& [name, step] : others) AutoPlayer::RegisterScreenStep(name, std::move(step));
+    }
+    return StepList();
 }
 } // namespace
 
 void AutoPlayer::RegisterScreenStep(const std::string& name, ScreenStep step) {
-    for (auto& [n, s] : ScreenSteps())
+    for (auto& [n, s] : StepList())
         if (n == name) {
             s = std::move(step);
             return;
         }
-    ScreenSteps().emplace_back(name, std::move(step));
+    StepList().emplace_back(name, std::move(step));
 }
 
 namespace {
@@ -173,6 +195,24 @@ bool AutoPlayer::TapOn(const GameObject& target) {
     if (!events || !events->AimAt(target, at, why)) return false;
     TapAt(at);
     return true;
+}
+
+bool AutoPlayer::TapOnPaced(const GameObject& target) {
+    static double s_lastTap = -1;
+    const double now = eng::Time::unscaledTime();
+    // A clock that went back (a new run in this process) starts afresh.
+    if (s_lastTap >= 0 && now - s_lastTap <= 0.5 && now >= s_lastTap) return false;
+    if (!TapOn(target)) return false;
+    s_lastTap = now;
+    return true;
+}
+
+void AutoPlayer::AttachIfAsked() {
+    eng::Application* app = eng::Application::Current();
+    if (!app || !app->options().autoplay) return;
+    GameObject* bot = app->world().CreateObject("AutoPlayer");
+    bot->SetPersistent(true);
+    bot->AddComponent<AutoPlayer>()->endless = app->options().autoplayMode == "endless";
 }
 
 bool AutoPlayer::EndlessStep() {

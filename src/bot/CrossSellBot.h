@@ -2,6 +2,6 @@
 // The bot's step on the full-screen promotion (--autoplay): it taps the close
 // button once the picture has popped in, as a player does, and holds still
 // until the view has gone so that nothing under it is played.
-namespace TzCrossSellBot {
+namespace CrossSellBot {
 void Register();
 }

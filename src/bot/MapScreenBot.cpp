@@ -1,8 +1,8 @@
-#include "ui/MapScreenBot.h"
+#include "bot/MapScreenBot.h"
 
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
-#include "play/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "play/CreateLevel.h"
 #include "play/PlayDb.h"
 #include "platform/scene/World.h"
