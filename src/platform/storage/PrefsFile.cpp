@@ -11,12 +11,13 @@
 
 // A file that SQLite finds damaged (not a database, damaged pages) and one
 // that holds no store of ours (a foreign table or layout) are renamed, never
-// deleted; an empty file and a database with no table at all are a first
-// start cut short, a new store: the player's data may still be
-// recoverable by hand. Every other failure (a lock, a full disk, an I/O or
-// open error) says nothing about the file: it stays where it is, the store
-// works from memory, and the next Commit tries the file again. Entries that
-// this run never read are never written over.
+// deleted: the player's data may still be recoverable by hand. An empty file
+// and a database with no table at all are a first start cut short: a new
+// store. Every other failure (a lock, a full disk, an I/O or open error) says
+// nothing about the file: it stays where it is, its entries are read through
+// a read-only opening when that works (the store works from memory
+// otherwise), and the next Commit tries the file again. Entries that this
+// run never read are never written over.
 
 namespace eng {
 namespace {
