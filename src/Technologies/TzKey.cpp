@@ -6,6 +6,7 @@
 #include "Technologies/TzTechUtil.h"
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
+#include "platform/web/Web.h"
 
 #include <utility>
 
@@ -38,6 +39,7 @@ int TzKey::BuildNumber;
 std::string TzKey::TzServerApiPath;
 std::string TzKey::TzRemoteSku;
 std::string TzKey::TzRemoteServerPath;
+bool TzKey::SdkBaseRefused = false;
 bool TzKey::TzDatastoreSaveAsXml;
 bool TzKey::EnableTzDatastoreCountLog;
 bool TzKey::EnableTzTuner;
@@ -111,6 +113,7 @@ void TzKey::ResetToDefaults() {
     BuildNumber = 1;
 
     TzServerApiPath = "https://sdk.vardune.example/api/v4";
+    SdkBaseRefused = false;
     TzRemoteSku = Sku;
     TzRemoteServerPath = TzServerApiPath;
 
@@ -180,6 +183,15 @@ void TzKey::SetPlatformValues() {
     const eng::Settings& s = eng::Settings::Current();
     // The SDK server's base is "server.sdkBase" (empty: offline); "server.sdkApiPath" is its older name.
     std::string sdk = s.GetString("server.sdkBase", s.GetString("server.sdkApiPath"));
+    // Every request to the SDK server carries the SDK key: a base anybody on
+    // the way could read (plain http to another host) leaves the game offline.
+    SdkBaseRefused = sdk.find("://") != std::string::npos && !eng::Web::MayCarrySecrets(sdk);
+    if (SdkBaseRefused) {
+        eng::Log::Warning("[TzKey] server.sdkBase " + eng::Web::LogName(sdk) +
+                          " is refused: the SDK key goes only over https, or plain http to the loopback; the SDK "
+                          "server stays offline");
+        sdk.clear();
+    }
     TzServerApiPath = sdk;
     TzRemoteServerPath = sdk;
     // Unset means offline, as for the SDK server: no request leaves for a made-up host.

@@ -113,6 +113,9 @@ public:
     static std::string plendorSHA1Key;
     static std::string varduneproductionSHA1Key;
 
+    /// "server.sdkBase" was plain http to another host: the SDK server is offline.
+    static bool SdkBaseRefused;
+
     /// AppVersion and BuildNumber take the platform values; server addresses
     /// take "server.sdkBase" (or "server.sdkApiPath"), "server.analyticsUrl"
     /// and "server.geoipUrl"; unset means offline. The social app id and

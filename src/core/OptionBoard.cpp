@@ -64,8 +64,9 @@ void OptionBoard::BindButtons() {
         GameObject* o = gameObject()->Find(path);
         auto* b = o ? o->GetComponent<Button>() : nullptr;
         if (!b) continue; // a layout without that button
-        b->onClick.AddListener([self, handler] {
-            if (OptionBoard* ob = self.Get()) (ob->*handler)();
+        // A named copy: clang 14 captures no structured binding.
+        b->onClick.AddListener([self, h = handler] {
+            if (OptionBoard* ob = self.Get()) (ob->*h)();
         });
     }
 }

@@ -25,11 +25,33 @@ const char* Prefix(LogLevel level) {
     }
 }
 
+bool IsControl(unsigned char ch) { return (ch < 0x20 && ch != '\n' && ch != '\t') || ch == 0x7f; }
+
 } // namespace
+
+std::string Log::EscapeControls(std::string_view text, bool lineBreaks) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char ch : text) {
+        if (IsControl(ch) || (lineBreaks && (ch == '\n' || ch == '\t'))) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    std::string line(text);
+    // Text from outside may reach any line: no terminal escape or carriage
+    // return gets through, whoever wrote it.
+    bool clean = true;
+    for (unsigned char ch : text) clean = clean && !IsControl(ch);
+    std::string line = clean ? std::string(text) : EscapeControls(text, false);
     if (s.sink) {
         s.sink(level, line);
         return;

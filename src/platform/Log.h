@@ -27,6 +27,10 @@ public:
 
     /// Replaces the output (stderr by default); returns the previous sink.
     static Sink SetSink(Sink sink);
+    /// Control bytes written as "\xHH"; line breaks and tabs too when
+    /// `lineBreaks`, for outside text that must stay on its own line. Every
+    /// line is written with the other control bytes escaped.
+    static std::string EscapeControls(std::string_view text, bool lineBreaks = true);
     /// Drops info lines from stderr (warnings and errors still show); sinks see all.
     static void SetQuiet(bool quiet);
 };

@@ -261,9 +261,11 @@ eng::Routine TzAnalytics::PostData() {
                                 {"sku", sku},
                                 {"jsonData", MergeDbs(false)},
                                 {"bucketNumber", std::to_string(m_autoDb->bucketNumber)}};
+    // The document's size, not the document: uploads come every few seconds
+    // and each is many lines ("Print Data (Json)" on the panel shows it).
     if (LogEnabled())
         eng::Log::Info("[TzAnalytics].PostDataToServer: Posting data to [" + eng::Web::LogName(url) +
-                       "], Json Document:\n" + MergeDbs(true));
+                       "], Json Document: " + std::to_string(form[2].second.size()) + " bytes");
     eng::WebRequest req = eng::Web::PostForm(url, form, {{"X-Vardune-API-Key", TzKey::TzAnalyticsApiKey()}});
 
     // The web layer ends a request at its own limit; this is the backstop.
@@ -273,13 +275,19 @@ eng::Routine TzAnalytics::PostData() {
     co_await eng::WaitUntil([pending, deadline] { return pending->Done() || steady_clock::now() >= deadline; });
     if (!req.Done()) req.Cancel();
 
-    const eng::WebResult& r = req.Result();
-    if (r.IsOk() && r.body == updateSuccessRespondMsg)
-        LogInfo("[TzAnalytics].PostDataToServer: Posting data now ... successful. Server responds: " + r.body);
-    else
-        // An outside text: cut, and bytes that are not UTF-8 shown escaped.
-        LogInfo("[TzAnalytics].PostData: error = " + r.error + ", text = " + eng::EscapeInvalidUtf8(eng::CutUtf8(r.body, 256)));
+    LogInfo(ReplyLine(req.Result()));
 }
+
+std::string TzAnalytics::ReplyLine(const eng::WebResult& r) {
+    if (IsSuccessReply(r))
+        return std::string("[TzAnalytics].PostDataToServer: Posting data now ... successful. Server responds: ") +
+               updateSuccessRespondMsg;
+    // An outside text: cut, and bytes that are not UTF-8 or control bytes shown escaped.
+    return "[TzAnalytics].PostData: error = " + r.error +
+           ", text = " + eng::Log::EscapeControls(eng::EscapeInvalidUtf8(eng::CutUtf8(r.body, 256)));
+}
+
+bool TzAnalytics::IsSuccessReply(const eng::WebResult& r) { return r.IsOk() && r.body == updateSuccessRespondMsg; }
 
 // ---- Debug panel --------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "Technologies/TzAnalytics/AnalyticsAutoDB.h"
 #include "core/AnalyticsDB.h"
 #include "platform/anim/Routine.h"
+#include "platform/web/WebResult.h"
 
 #include <memory>
 #include <string>
@@ -63,6 +64,11 @@ public:
     /// The switches this plugin works under.
     static bool SwitchedOn();
     bool IsInit() const { return m_isInit; }
+
+    /// The server took the upload: a good status and exactly the success text.
+    static bool IsSuccessReply(const eng::WebResult& r);
+    /// The log line of an upload's reply; the reply's text cut and escaped.
+    static std::string ReplyLine(const eng::WebResult& r);
 
 private:
     eng::Routine PostData();

@@ -217,7 +217,9 @@ bool TzBackdoor::IsGranted(int status, const std::string& body) {
 
 eng::Routine TzBackdoor::AuthenicateWithServer(std::string password) {
     LogInfo("In TzBackdoor.AuthenicateWithServer () :: Check password with TZSERVER ... [ START ]");
-    const std::string url = eng::Web::ServerUrl("server.sdkBase", "/backdoor/authenticate");
+    // The key goes nowhere the SDK base was refused for (offline address then).
+    const std::string url = TzKey::SdkBaseRefused ? std::string("/backdoor/authenticate")
+                                                  : eng::Web::ServerUrl("server.sdkBase", "/backdoor/authenticate");
     LogInfo(eng::Web::LogName(url));
     m_request = eng::Web::PostForm(url, {{"password", password}}, {{"api_key", TzKey::TzServerApiKey()}});
     // Sent: nothing here keeps it.
@@ -260,6 +262,12 @@ TzBackdoorDb& TzBackdoor::Db() {
         return *m_db;
     }
     m_db = store->GetModel<TzBackdoorDb>();
+    // The schema version is this program's, whatever the store holds for it.
+    m_db->AppDbSchemaVersion = TzBackdoorDb{}.AppDbSchemaVersion;
+    if (m_db->dbSchemaVersion > m_db->AppDbSchemaVersion)
+        eng::Log::Warning("[TzBackdoor] stored record version " + std::to_string(m_db->dbSchemaVersion) +
+                          " is newer than this program's " + std::to_string(m_db->AppDbSchemaVersion) +
+                          "; no migration");
     while (m_db->dbSchemaVersion < m_db->AppDbSchemaVersion) {
         if (m_db->dbSchemaVersion == 0 && store->Prefs().GetInt("backdoorAllowed", 0) != 0) m_db->backdoorAllowed = true;
         ++m_db->dbSchemaVersion;

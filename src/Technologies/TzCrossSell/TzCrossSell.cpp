@@ -130,6 +130,14 @@ void TzCrossSell::LoadDb() {
                           " is negative; migrating from version 0");
         db->dbCrossSellDsVersion = 0;
     }
+    // The layout version is this program's, whatever the store holds for it.
+    db->AppCrossSellDsVersion = TzCrossSellDb{}.AppCrossSellDsVersion;
+    if (db->dbCrossSellDsVersion > db->AppCrossSellDsVersion) {
+        eng::Log::Warning("[TzCrossSell] stored record version " + std::to_string(db->dbCrossSellDsVersion) +
+                          " is newer than this program's " + std::to_string(db->AppCrossSellDsVersion) +
+                          "; no migration");
+        return;
+    }
     while (db->dbCrossSellDsVersion < db->AppCrossSellDsVersion) {
         switch (db->dbCrossSellDsVersion) {
         case 0:

@@ -6,7 +6,9 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzBackdoor/TzBackdoor.h"
+#include "Technologies/TzCrossSell/PictureRetry.h"
 #include "Technologies/TzCrossSell/TzCrossSellCache.h"
+#include "Technologies/TzDatastore/TzDatastore.h"
 #include "Technologies/TzKey.h"
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
@@ -69,6 +71,12 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
     if (!crossableCsApps || crossableCsApps->empty()) {
         LogInfo("[TzCrossSell] No priority found in config or Config is not downloaded yet.\nSkip Download Image "
                 "routine.");
+        co_return;
+    }
+    TzDatastore* store = TechMgr::Datastore();
+    if (int64_t wait = store ? picture_retry::SecondsToWait(store->Prefs()) : 0; wait > 0) {
+        LogInfo("[TzCrossSell] A picture could not be written lately; the downloads wait " + std::to_string(wait) +
+                " s more.");
         co_return;
     }
     eng::Files::CreateFolder(TzCrossSellCache::Folder);
@@ -141,7 +149,14 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
                                   " bytes");
                 continue;
             }
-            if (!TzCrossSellCache::WritePicture(fileName, bytes)) throw std::runtime_error("cannot write " + fileName);
+            if (!TzCrossSellCache::WritePicture(fileName, bytes)) {
+                // Most likely a full disk: the other pictures would fail alike.
+                std::chrono::seconds wait = store ? picture_retry::Failed(store->Prefs()) : std::chrono::seconds(0);
+                eng::Log::Warning("[TzCrossSell] cannot write the picture " + fileName +
+                                  "; the downloads wait " + std::to_string(wait.count()) + " s");
+                break;
+            }
+            if (store) picture_retry::Succeeded(store->Prefs());
             // The entry's earlier picture under another name is of no use now.
             if (d->fullAdFilename != fileName) DeletePictureOf(*d);
             d->fullAdHash = tag;

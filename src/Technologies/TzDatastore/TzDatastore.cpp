@@ -2,6 +2,7 @@
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzBackdoor/TzBackdoor.h"
+#include "Technologies/TzNativeHelper/TzNativeHelper.h"
 #include "Technologies/TzPlatform.h"
 #include "Technologies/TzStats/TzStats.h"
 #include "core/GameMgr.h"
@@ -44,6 +45,22 @@ std::string TzDatastore::DsFilepath(const std::string& typeName) {
 
 void TzDatastore::Init() {
     m_gameDb = GetModel<::GameDb>();
+    if (Prefs().ReadOnlyAtStart()) TellCannotSave();
+}
+
+void TzDatastore::TellCannotSave() {
+    if (m_toldCannotSave) return;
+    m_toldCannotSave = true;
+    StartRoutine("TellCannotSave", ShowCannotSave());
+}
+
+eng::Routine TzDatastore::ShowCannotSave() {
+    // The native bridge starts after the store: the notice waits for its first frame.
+    co_await eng::EndOfFrame();
+    if (TzNativeHelper* native = TechMgr::NativeHelper())
+        native->ShowAlert(CannotSaveTitle, CannotSaveMessage, "OK", nullptr);
+    else
+        eng::Log::Warning(std::string("[TzDatastore] ") + CannotSaveMessage);
 }
 
 TzDatastore::Model* TzDatastore::Find(const std::string& name) {
@@ -136,8 +153,10 @@ bool TzDatastore::WriteEntry(const Model& model) {
 
 void TzDatastore::Commit() {
     eng::Prefs& prefs = Prefs();
-    if (prefs.HasUnsavedChanges() && !prefs.Save())
+    if (prefs.HasUnsavedChanges() && !prefs.Save()) {
         eng::Log::Error("[TzDatastore] the preferences store could not be written; the records stay pending");
+        TellCannotSave();
+    }
 }
 
 void TzDatastore::SaveModelNow(const Model& model) {

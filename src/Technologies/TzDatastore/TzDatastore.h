@@ -115,6 +115,12 @@ public:
     /// "prefsKeys": [every preferences key]}. XML records appear as text.
     nlohmann::json DumpRecords();
 
+    /// The notice shown once a run when saves cannot reach storage.
+    static constexpr const char* CannotSaveTitle = "Progress not saved";
+    static constexpr const char* CannotSaveMessage =
+        "Your progress cannot be saved right now: the device's storage is full or cannot be written. "
+        "You can keep playing; the game keeps trying to save.";
+
     /// Name of the editor folder and file of a model (read only in the editor).
     static std::string DsDirectory() { return "/Datastores"; }
     static std::string DsFilepath(const std::string& typeName);
@@ -149,6 +155,9 @@ private:
     bool WriteEntry(const Model& model);
     /// Commits the preferences store (every successful save ends here).
     void Commit();
+    /// Tells the player, once a run, that progress cannot be saved right now.
+    void TellCannotSave();
+    eng::Routine ShowCannotSave();
     /// The immediate write of one model: entry plus commit.
     void SaveModelNow(const Model& model);
     /// The dispatcher of requested writes.
@@ -158,6 +167,7 @@ private:
     std::vector<Model> datamodels;           ///< the cache, in order of first load
     std::vector<Model> waitToSaveDataModels; ///< the delayed-save buffer, in order of request
     std::shared_ptr<::GameDb> m_gameDb;
+    bool m_toldCannotSave = false;
     double m_maxDiskAccessTimeInMs = 0;
     std::string m_maxDiskAccessModelName;
     bool m_maxDiskAccessIsWrite = true;

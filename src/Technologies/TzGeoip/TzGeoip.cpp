@@ -17,6 +17,12 @@ bool TzGeoip::SwitchedOn() { return TzKey::EnableAllTech && TzKey::EnableTzGeoip
 void TzGeoip::Init() {
     if (TzDatastore* store = TechMgr::Datastore()) m_db = store->GetModel<GeoipDb>();
     if (!m_db) m_db = std::make_shared<GeoipDb>();
+    // An answer stored before it was checked is a failed lookup, asked again.
+    if (std::string why = GeoipDb::Untrusted(m_db->country); m_db->isDetectSuccess && !why.empty()) {
+        eng::Log::Warning("[TzGeoip] the stored country is refused (" + why + "); it is looked up again");
+        m_db->isDetectSuccess = false;
+        m_db->country = {};
+    }
     m_isInit = true;
 }
 
@@ -38,17 +44,28 @@ void TzGeoip::DetectCountry(OnCountryDetect onCountryDetect) {
         Answer(onCountryDetect, true);
         return;
     }
-    StartRoutine("GetCountry", GetCountry(std::move(onCountryDetect)));
+    // One request at a time: the game and the analytics wrapper both ask at start.
+    m_waiting.push_back(std::move(onCountryDetect));
+    if (m_asking) return;
+    m_asking = true;
+    StartRoutine("GetCountry", GetCountry());
 }
 
-eng::Routine TzGeoip::GetCountry(OnCountryDetect onCountryDetect) {
+void TzGeoip::AnswerWaiting(bool success) {
+    std::vector<OnCountryDetect> waiting;
+    waiting.swap(m_waiting);
+    m_asking = false;
+    for (const OnCountryDetect& callback : waiting) Answer(callback, success);
+}
+
+eng::Routine TzGeoip::GetCountry() {
     const std::string url = TzKey::TzGeoipUrl;
     // The credentials travel only where nobody on the way can read them; an
     // address without a scheme is the offline case, which the web layer answers.
     if (url.find("://") != std::string::npos && !eng::Web::MayCarrySecrets(url)) {
         eng::Log::Warning("[TzGeoip] DetectCountry :: refused to send the credentials to " + eng::Web::LogName(url) +
                           ": only https, or http to the loopback");
-        Answer(onCountryDetect, false);
+        AnswerWaiting(false);
         co_return;
     }
     eng::WebRequest req = eng::Web::Get(url, {eng::Web::BasicAuth(TzKey::TzGeoipUserID(), TzKey::TzGeoipLicenseKey())});
@@ -57,7 +74,7 @@ eng::Routine TzGeoip::GetCountry(OnCountryDetect onCountryDetect) {
     const eng::WebResult& r = req.Result();
     if (!r.IsOk()) {
         if (LogEnabled()) eng::Log::Warning("[TzGeoip] DetectCountry :: " + r.error);
-        Answer(onCountryDetect, false);
+        AnswerWaiting(false);
         co_return;
     }
     try {
@@ -68,7 +85,7 @@ eng::Routine TzGeoip::GetCountry(OnCountryDetect onCountryDetect) {
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("Exception caught: ") + e.what());
     }
-    Answer(onCountryDetect, m_db->isDetectSuccess);
+    AnswerWaiting(m_db->isDetectSuccess);
 }
 
 std::string TzGeoip::PrintDb() const {

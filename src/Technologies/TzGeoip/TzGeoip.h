@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// success, ISO code, geoname id, the country's names (null: no names).
 using OnCountryDetect = std::function<void(bool isDetectSuccess, const std::string& iso_code,
@@ -27,6 +28,7 @@ public:
     void Init() override;
     /// Answers at once when switched off or when a lookup has succeeded
     /// before; otherwise asks the service and answers when the reply is in.
+    /// Calls made while a lookup is under way wait for its reply.
     void DetectCountry(OnCountryDetect onCountryDetect);
     void _RegisterBackdoor() override;
     const char* PluginName() const override { return ClassName; }
@@ -36,9 +38,14 @@ public:
     bool IsInit() const { return m_isInit; }
 
 private:
-    eng::Routine GetCountry(OnCountryDetect onCountryDetect);
+    eng::Routine GetCountry();
+    /// Answers every call waiting for the lookup under way.
+    void AnswerWaiting(bool success);
     void Answer(const OnCountryDetect& callback, bool success) const;
     std::string PrintDb() const;
 
     bool m_isInit = false;
+    /// Callers of the lookup under way; empty when none is.
+    std::vector<OnCountryDetect> m_waiting;
+    bool m_asking = false;
 };

@@ -343,16 +343,21 @@ eng::Routine TzRateUs::PostFeedbackRoutine() {
         const eng::WebResult& r = req.Result();
         if (!r.IsOk()) {
             isPerformingPost = false;
-            if (LogEnabled()) eng::Log::Warning("[TzRateUs] feedback upload failed, kept for the next try: " + r.error);
+            if (LogEnabled()) eng::Log::Warning(FeedbackReplyLine(r));
             co_return;
         }
         db->numOfPendingFeedbacksToServer = std::max(0, db->numOfPendingFeedbacksToServer - pending);
         SaveDb();
-        LogInfo("[TzRateUs] PostFeedbackToTzServer () :: Post feedback to TZSERVER ... SUCCESS [ DONE ], Server "
-                "Response: " + eng::LogExcerpt(r.body));
+        LogInfo(FeedbackReplyLine(r));
     }
     co_await eng::NextFrame();
     isPerformingPost = false;
+}
+
+std::string TzRateUs::FeedbackReplyLine(const eng::WebResult& r) {
+    if (!r.IsOk()) return "[TzRateUs] feedback upload failed, kept for the next try: " + r.error;
+    return "[TzRateUs] PostFeedbackToTzServer () :: Post feedback to TZSERVER ... SUCCESS [ DONE ], Server "
+           "Response: " + eng::LogExcerpt(r.body);
 }
 
 // ---- Resume and thank-you -----------------------------------------------------------

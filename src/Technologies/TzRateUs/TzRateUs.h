@@ -14,6 +14,7 @@
 #include "Technologies/BasePlugin.h"
 #include "Technologies/TzRateUs/TzRateUsDb.h"
 #include "platform/anim/Routine.h"
+#include "platform/web/WebResult.h"
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ public:
 
     /// The switches this plugin works under.
     static bool SwitchedOn();
+    /// The log line of a feedback upload's reply (a warning when it failed);
+    /// the reply's text as a short escaped excerpt.
+    static std::string FeedbackReplyLine(const eng::WebResult& r);
     bool IsInit() const { return m_isInit; }
 
     /// The prompt by the configured mode.

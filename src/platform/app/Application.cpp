@@ -31,6 +31,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -38,6 +39,30 @@
 namespace eng {
 namespace {
 Application* s_current = nullptr;
+
+// SIGTERM: the first asks for an orderly end at the next frame; a second, or
+// one before the first frame has run (a stuck start polls no events), ends
+// the process at once with the signal's default.
+volatile std::sig_atomic_t s_termAsked = 0;
+volatile std::sig_atomic_t s_running = 0;
+// Only the game's own process takes the signal over, not a test that boots the game in-process.
+bool s_ownsProcess = false;
+
+extern "C" void OnTerm(int sig) {
+    if (s_termAsked || !s_running) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    s_termAsked = 1;
+}
+
+void CatchTerm() {
+    s_termAsked = 0;
+    s_running = 0;
+    std::signal(SIGTERM, OnTerm);
+}
+
 constexpr int kHeadlessWidth = 540, kHeadlessHeight = 1170;
 constexpr int kWindowWidth = 450, kWindowHeight = 975;
 } // namespace
@@ -113,6 +138,8 @@ bool Application::Boot(std::string& error) {
         return false;
     }
     m_sdl = true;
+    // In place of SDL's handler, which only queues a quit that a stuck start never reads.
+    if (s_ownsProcess) CatchTerm();
 
     std::filesystem::path data = m_options.dataDir.empty() ? Files::DefaultPersistentDataPath()
                                                            : std::filesystem::path(m_options.dataDir);
@@ -253,7 +280,13 @@ bool Application::Screenshot(const std::string& png) {
 int Application::Run() {
     FramePacer pacer;
     while (!m_quit) {
+        if (s_termAsked) {
+            Log::Info("SIGTERM: ending");
+            Quit();
+            break;
+        }
         Frame();
+        s_running = 1;
         if (m_options.frames && m_world->clock.frameCount >= *m_options.frames) Quit();
         if (!m_options.headless || m_options.realtime) pacer.Wait(Device::TargetFrameRate());
     }
@@ -388,6 +421,7 @@ int Application::Main(int argc, char** argv, GameHooks hooks) {
         return out ? 0 : 1;
     }
     Application app(std::move(*options), std::move(hooks));
+    s_ownsProcess = true;
     if (!app.Boot(error)) {
         std::cerr << "tamblo: " << error << "\n";
         return app.m_exitCode ? app.m_exitCode : 1;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -29,7 +31,7 @@ const std::map<std::string, std::pair<size_t, size_t>> kArity = {
     {"wait", {1, 1}}, {"frames", {1, 1}}, {"tap", {2, 2}},   {"down", {2, 3}},  {"move", {2, 3}},
     {"up", {2, 3}},   {"press", {1, 99}}, {"back", {0, 0}},  {"key", {1, 1}},   {"pause", {0, 0}},
     {"resume", {0, 0}}, {"shot", {1, 1}}, {"dump", {1, 1}},  {"expect", {2, 99}}, {"quit", {0, 0}},
-    {"kill", {0, 0}}, {"webidle", {1, 1}}, {"type", {1, 99}},
+    {"kill", {0, 0}}, {"webidle", {1, 1}}, {"type", {1, 99}}, {"stall", {1, 1}},
 };
 
 } // namespace
@@ -82,6 +84,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, std::st
         if (c.verb == "wait" && (!ToFloat(c.args[0], f) || f < 0)) return fail("wait needs seconds");
         if (c.verb == "frames" && (!ToInt(c.args[0], n) || n < 0)) return fail("frames needs a whole number");
         if (c.verb == "webidle" && (!ToFloat(c.args[0], f) || f < 0)) return fail("webidle needs seconds");
+        if (c.verb == "stall" && (!ToFloat(c.args[0], f) || f < 0)) return fail("stall needs seconds");
         if (c.verb == "tap" || c.verb == "down" || c.verb == "move" || c.verb == "up") {
             if (!ToFloat(c.args[0], f) || !ToFloat(c.args[1], f)) return fail("coordinates must be numbers");
             if (c.args.size() == 3 && (!ToInt(c.args[2], n) || n < 0 || n > 9)) return fail("finger must be 0..9");
@@ -204,6 +207,13 @@ ScriptRunner::Status ScriptRunner::Tick(ScriptHost& host) {
             ToFloat(a[0], s);
             m_webIdleUntil = std::chrono::steady_clock::now() +
                              std::chrono::milliseconds(static_cast<long long>(std::llround(s * 1000.0)));
+            return Status::Running;
+        } else if (c.verb == "stall") {
+            // A frame that does not end, as a stuck start or loop would.
+            float s = 0;
+            ToFloat(a[0], s);
+            std::fprintf(stderr, "script: stalling %g s\n", s);
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(std::llround(s * 1000.0))));
             return Status::Running;
         } else if (c.verb == "frames") {
             long long n = 0;

@@ -112,7 +112,8 @@ bool Prefs::Save() {
             if (it == m_entries.end()) changes.push_back({key, std::nullopt});
             else changes.push_back({key, it->second});
         }
-        if (!m_file->Commit(m_clearPending, changes)) return false;
+        m_lastSaveFailed = !m_file->Commit(m_clearPending, changes);
+        if (m_lastSaveFailed) return false;
         m_checkpointer->Saved();
     }
     m_dirty.clear();
@@ -130,6 +131,8 @@ std::vector<std::string> Prefs::Keys() const {
 std::filesystem::path Prefs::File() const { return m_file ? m_file->Path() : std::filesystem::path{}; }
 
 int Prefs::CheckpointsCompleted() const { return m_checkpointer ? m_checkpointer->Completed() : 0; }
+
+bool Prefs::ReadOnlyAtStart() const { return m_file && m_file->ReadOnlyAtLoad(); }
 
 std::filesystem::path Prefs::MovedAsideFile() const {
     return m_file ? m_file->MovedAside() : std::filesystem::path{};

@@ -34,10 +34,12 @@ public:
     /// File name of the store inside the persistent data folder.
     static constexpr const char* FileName = "prefs.sqlite3";
 
-    /// Opens the store and reads every entry. A damaged file (or one holding no
-    /// store of ours) is moved aside (logged) and the store starts empty; a file
-    /// that cannot be opened (full disk, I/O error) is kept, the store starts
-    /// empty in memory, and saves write nothing over the entries it could not read.
+    /// Opens the store and reads every entry. A damaged file (or one holding
+    /// another store) is moved aside (logged) and the store starts empty; an
+    /// empty file is a new store. A file that cannot be opened for writing
+    /// (full disk, I/O error) is kept and read through a read-only opening;
+    /// when even that fails the store starts empty in memory, and saves write
+    /// nothing over the entries it could not read.
     explicit Prefs(const PrefsDef& def);
     /// A store with no file: Save() succeeds and keeps nothing beyond the object.
     static Prefs InMemory();
@@ -80,6 +82,11 @@ public:
     bool IsInMemory() const { return !m_file; }
     /// The database file; empty for an in-memory store.
     std::filesystem::path File() const;
+    /// The file could not be opened for writing at start and its entries were
+    /// read through a read-only opening; saves retry the file.
+    bool ReadOnlyAtStart() const;
+    /// The last Save() could not write the file.
+    bool LastSaveFailed() const { return m_lastSaveFailed; }
     /// Where a damaged file was moved at opening; empty when none was.
     std::filesystem::path MovedAsideFile() const;
     /// Times the file's write-ahead log has been folded back in (tests).
@@ -95,6 +102,7 @@ private:
     /// Keys changed since the last save; a key absent from m_entries is deleted.
     std::set<std::string, std::less<>> m_dirty;
     bool m_clearPending = false;
+    bool m_lastSaveFailed = false;
 };
 
 } // namespace eng

@@ -5,16 +5,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
-// A file that SQLite finds damaged (not a database, damaged pages), an empty
-// file and one that holds no store of ours (no table, a foreign table or
-// layout) are renamed, never deleted: the player's data may still be
-// recoverable by hand. Every other failure (a lock, a full disk, an I/O or
-// open error) says nothing about the file: it stays where it is, the store
-// works from memory, and the next Commit tries the file again. Entries that
-// this run never read are never written over.
+// A file that SQLite finds damaged (not a database, damaged pages) and one
+// that holds no store of ours (a foreign table or layout) are renamed, never
+// deleted: the player's data may still be recoverable by hand. An empty file
+// and a database with no table at all are a first start cut short: a new
+// store. Every other failure (a lock, a full disk, an I/O or open error) says
+// nothing about the file: it stays where it is, its entries are read through
+// a read-only opening when that works (the store works from memory
+// otherwise), and the next Commit tries the file again. Entries that this
+// run never read are never written over.
 
 namespace eng {
 namespace {
@@ -118,10 +121,12 @@ int PrefsFile::Prepare() {
     Exec(m_db, "PRAGMA synchronous=NORMAL");
     // Checkpoints wait for the disk; PrefsCheckpointer runs them off the game's thread.
     Exec(m_db, "PRAGMA wal_autocheckpoint=0");
-    return Exec(m_db, kCreate);
+    int rc = Exec(m_db, kCreate);
+    if (rc == SQLITE_OK) m_hasTable = true;
+    return rc;
 }
 
-int PrefsFile::CheckOurs(bool existed) {
+int PrefsFile::CheckOurs() {
     Statement tables(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (tables.PrepareResult() != SQLITE_OK) return tables.PrepareResult();
     std::vector<std::string> names;
@@ -129,11 +134,9 @@ int PrefsFile::CheckOurs(bool existed) {
     while ((rc = sqlite3_step(tables.Get())) == SQLITE_ROW) names.push_back(tables.ColumnText(0));
     if (rc != SQLITE_DONE) return rc;
     bool hasPrefs = std::find(names.begin(), names.end(), "prefs") != names.end();
-    // A store we made always holds the table: it is created at the first opening.
-    if (existed && names.empty()) {
-        m_notOurs = "it holds no tables";
-        return kNotOurs;
-    }
+    // No table at all is a store whose first start was cut short before it
+    // made its table: a new store, like an empty file.
+    m_hasTable = hasPrefs;
     if (!hasPrefs && !names.empty()) {
         m_notOurs = "it holds only other tables (" + names.front() + (names.size() > 1 ? ", ..." : "") + ")";
         return kNotOurs;
@@ -149,6 +152,7 @@ int PrefsFile::ReadAll(Entries& out) {
         if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
         if (check.ColumnText(0) != "ok") return SQLITE_CORRUPT;
     }
+    if (!m_hasTable) return SQLITE_OK;
     Statement select(m_db, "SELECT key, value FROM prefs");
     if ((select.PrepareResult() & 0xff) == SQLITE_ERROR) {
         m_notOurs = "its prefs table has another layout";
@@ -184,19 +188,14 @@ bool PrefsFile::MoveAside() {
 PrefsFile::Entries PrefsFile::Load() {
     Close();
     m_keptUnread = false;
+    m_readOnlyAtLoad = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Entries entries;
         m_notOurs.clear();
         std::error_code ec;
-        bool existed = fs::exists(m_path, ec);
-        // A zero-byte file with no log beside it holds nothing; SQLite would take it as a new store.
-        int rc = SQLITE_OK;
-        if (existed && SizeOr0(m_path) == 0 && SizeOr0(m_path.string() + "-wal") == 0) {
-            m_notOurs = "it is empty (0 bytes)";
-            rc = kNotOurs;
-        }
-        if (rc == SQLITE_OK) rc = Open();
-        if (rc == SQLITE_OK) rc = CheckOurs(existed);
+        // An empty file (a first start killed before its first write) is a new store to SQLite too.
+        int rc = Open();
+        if (rc == SQLITE_OK) rc = CheckOurs();
         if (rc == SQLITE_OK) rc = Prepare();
         if (rc == SQLITE_OK) rc = ReadAll(entries);
         if (rc == SQLITE_OK) return entries;
@@ -208,6 +207,14 @@ PrefsFile::Entries PrefsFile::Load() {
                        "); moved it to '" + m_movedAside.string() + "' and starting with no entries.");
             continue;
         }
+        // A full disk or a read-only folder still lets the entries be read:
+        // the run plays on them and its saves go to the file once it can be written.
+        if (fs::exists(m_path, ec) && ReadOnly(entries)) {
+            m_readOnlyAtLoad = true;
+            Log::Error("[Prefs] Cannot write preferences file '" + m_path.string() + "' (" + why + "); read its " +
+                       std::to_string(entries.size()) + " entries, saves are retried until one succeeds.");
+            return entries;
+        }
         m_keptUnread = fs::exists(m_path, ec);
         Log::Error("[Prefs] Cannot use preferences file '" + m_path.string() + "' (" + why +
                    "); the file is kept as it is and entries stay in memory until a save succeeds.");
@@ -216,12 +223,44 @@ PrefsFile::Entries PrefsFile::Load() {
     return {};
 }
 
+bool PrefsFile::ReadOnly(Entries& out) {
+    auto read = [&](const std::string& name, int flags) {
+        Close();
+        out.clear();
+        int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+        if (rc == SQLITE_OK) rc = CheckOurs();
+        if (rc == SQLITE_OK) rc = ReadAll(out);
+        Close();
+        return rc == SQLITE_OK;
+    };
+    if (read(m_path.string(), SQLITE_OPEN_READONLY)) return true;
+    // Reading a logged store needs its shared-memory file; with no room for
+    // it, the file alone is read as it is, but only when no log beside it
+    // holds entries the file lacks.
+    std::error_code ec;
+    fs::path wal = m_path.string() + "-wal";
+    if (fs::exists(wal, ec) && (!fs::is_regular_file(wal, ec) || SizeOr0(wal) != 0)) return false;
+    std::string uri = "file:";
+    for (char ch : m_path.string()) {
+        // The path is data inside the address: '?', '#' and '%' are escaped.
+        if (ch == '?' || ch == '#' || ch == '%') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(ch));
+            uri += buf;
+        } else {
+            uri += ch;
+        }
+    }
+    return read(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 bool PrefsFile::MayWrite() {
     if (!m_keptUnread) return true;
     // The file could not be read at start: write only once it is known to hold nothing.
     Entries onDisk;
     int rc = Open();
-    if (rc == SQLITE_OK) rc = CheckOurs(true);
+    if (rc == SQLITE_OK) rc = CheckOurs();
     if (rc == SQLITE_OK) rc = Prepare();
     if (rc == SQLITE_OK) rc = ReadAll(onDisk);
     if (rc != SQLITE_OK) {

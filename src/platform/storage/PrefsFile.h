@@ -30,11 +30,15 @@ public:
     PrefsFile& operator=(const PrefsFile&) = delete;
 
     /// Opens (creating the file and its folder) and reads every entry. A file that
-    /// SQLite finds damaged, an empty one and one without our table are renamed
-    /// "<name>.corrupt-<UTC time>" (logged) and an empty store takes its place.
+    /// SQLite finds damaged and one holding other tables than ours are renamed
+    /// "<name>.corrupt-<UTC time>" (logged) and an empty store takes its place;
+    /// an empty file or a database with no table at all is a new store, silently.
     /// Any other failure (full disk, I/O, open, lock) keeps the file as it is and
-    /// gives no entries (logged).
+    /// gives the entries read through a read-only opening, or none when that
+    /// fails too (logged).
     Entries Load();
+    /// Whether Load had to read the entries through a read-only opening.
+    bool ReadOnlyAtLoad() const { return m_readOnlyAtLoad; }
 
     /// Writes in one transaction: every entry is removed first when `clearFirst`,
     /// then the changes apply in order. False (logged, file unchanged) on failure,
@@ -47,13 +51,15 @@ public:
 
 private:
     int Open();
-    /// SQLITE_OK when the file holds our table or no table at all while new.
-    int CheckOurs(bool existed);
+    /// SQLITE_OK when the file holds our table or no table at all.
+    int CheckOurs();
     /// The write-ahead log, syncing and our table.
     int Prepare();
     int ReadAll(Entries& out);
     /// Whether Commit may write: not while the file keeps entries unread since Load.
     bool MayWrite();
+    /// Reads every entry without writing anything beside the file.
+    bool ReadOnly(Entries& out);
     void Close();
     bool MoveAside();
     std::string LastError() const;
@@ -64,6 +70,8 @@ private:
     std::string m_notOurs;      ///< why the last check found no store of ours
     bool m_keptUnread = false;  ///< Load failed and left the file in place
     bool m_unreadLogged = false;
+    bool m_readOnlyAtLoad = false;
+    bool m_hasTable = false;    ///< the open file holds our table
     sqlite3* m_db = nullptr;
 };
 

@@ -332,6 +332,33 @@ TEST_F(TzBackdoorTest, WithoutTheLegacyPreferenceThePermissionStaysOff) {
     EXPECT_EQ(b->Db().dbSchemaVersion, 1);
 }
 
+TEST_F(TzBackdoorTest, TheStoredSchemaVersionsNeitherLoopNorGoBack) {
+    struct Row {
+        const char* name;
+        const char* stored;
+        int expectedVersion;
+        bool warned;
+    } rows[] = {
+        {"a stored program version is not this program's",
+         R"({"AppDbSchemaVersion":2147483647,"dbSchemaVersion":0,"backdoorAllowed":false})", 1, false},
+        {"a record newer than the program is left as it is",
+         R"({"AppDbSchemaVersion":1,"dbSchemaVersion":7,"backdoorAllowed":false})", 7, true},
+        {"the largest version too", R"({"AppDbSchemaVersion":2147483647,"dbSchemaVersion":2147483647})", 2147483647,
+         true},
+    };
+    for (const Row& r : rows) {
+        TearDown();
+        BackdoorFixture::SetUp();
+        m_prefs->SetString("TzBackdoorDb", r.stored);
+        StartHost();
+        b = TechMgr::Backdoor();
+        eng::LogCapture log;
+        EXPECT_EQ(b->Db().dbSchemaVersion, r.expectedVersion) << r.name;
+        EXPECT_EQ(b->Db().AppDbSchemaVersion, 1) << r.name;
+        EXPECT_EQ(log.Contains("newer than this program's 1"), r.warned) << r.name;
+    }
+}
+
 TEST(TzBackdoorGrant, OnlyA2xxSuccessTokenGrants) {
     struct Row {
         int status;

@@ -232,12 +232,18 @@ TEST_F(CrossSell, TheRecordMigratesOnceAndTakesTheLegacyClicks) {
         std::optional<int> storedVersion; // none: no stored record
         int expectedVersion;
         const char* expectedClicks;
+        std::optional<int> storedProgramVersion = std::nullopt; // the layout version the record claims
+        const char* warning = nullptr;
     };
     const Row rows[] = {
         {"a new record passes every step", std::nullopt, 3, "appA,appB"},
         {"version 2 takes the legacy list", 2, 3, "appA,appB"},
         {"version 3 is left alone", 3, 3, "own"},
         {"a negative version migrates from the start", -7, 3, "appA,appB"},
+        {"the stored program version is not this program's", 0, 3, "appA,appB", 2147483647},
+        {"a stored program version below ours still migrates", 2, 3, "appA,appB", 1},
+        {"a version above ours stops the migration", 9, 9, "own", std::nullopt, "newer than this program's 3"},
+        {"the largest version stops it too", 2147483647, 2147483647, "own", 2147483647, "newer than this program's"},
     };
     for (const Row& r : rows) {
         TearDown();
@@ -247,10 +253,16 @@ TEST_F(CrossSell, TheRecordMigratesOnceAndTakesTheLegacyClicks) {
             TzCrossSellDb db;
             db.dbCrossSellDsVersion = *r.storedVersion;
             db.clickedYesStrings = "own";
+            if (r.storedProgramVersion) db.AppCrossSellDsVersion = *r.storedProgramVersion;
             StoreRecord(db);
         }
+        eng::LogCapture log;
         TzCrossSell* cs = Start();
         EXPECT_EQ(cs->db->dbCrossSellDsVersion, r.expectedVersion) << r.name;
+        EXPECT_EQ(cs->db->AppCrossSellDsVersion, 3) << r.name;
+        if (r.warning) {
+            EXPECT_TRUE(log.Contains(r.warning)) << r.name;
+        }
         EXPECT_EQ(cs->db->clickedYesStrings, r.expectedClicks) << r.name;
         EXPECT_EQ(m_prefs->GetString(TzCrossSell::LegacyClickedKey), "appA,appB") << "the legacy entry stays";
     }

@@ -1,5 +1,6 @@
 // The stored geo-IP answer read from a parsed reply.
 #include "Technologies/TzGeoip/GeoipDb.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,4 +70,49 @@ TEST(GeoipDb, AReplyWithoutACountryCodeIsAFailureThatKeepsTheCountry) {
         EXPECT_EQ(db.country.iso_code, "FR") << r.name;
         EXPECT_EQ(db.country.names.en, "France") << r.name;
     }
+}
+
+// Only a country code of two ASCII letters, a numeric id and printable names
+// are taken; anything else is a failed lookup that keeps the earlier country.
+TEST(GeoipDb, AnAnswerOutsideItsFormIsAFailure) {
+    const std::string huge(1 << 20, 'A');
+    struct Row {
+        const char* name;
+        std::string reply;
+    } rows[] = {
+        {"a 1 MiB code", R"({"country":{"iso_code":")" + huge + R"("}})"},
+        {"three letters", R"({"country":{"iso_code":"DEU"}})"},
+        {"one letter", R"({"country":{"iso_code":"D"}})"},
+        {"digits", R"({"country":{"iso_code":"12"}})"},
+        {"a numeric code", R"({"country":{"iso_code":12}})"},
+        {"letters outside ASCII", R"({"country":{"iso_code":"ÄÖ"}})"},
+        {"a terminal escape", "{\"country\":{\"iso_code\":\"\\u001b[31m\"}}"},
+        {"an id with letters", R"({"country":{"iso_code":"DE","geoname_id":"29x"}})"},
+        {"a negative id", R"({"country":{"iso_code":"DE","geoname_id":-5}})"},
+        {"a fractional id", R"({"country":{"iso_code":"DE","geoname_id":2.5}})"},
+        {"an id of 13 digits", R"({"country":{"iso_code":"DE","geoname_id":"1234567890123"}})"},
+        {"a forged log line in a name", R"({"country":{"iso_code":"DE","names":{"en":"x\nerror: forged"}}})"},
+        {"a name with a carriage return", R"({"country":{"iso_code":"DE","names":{"fr":"x\rY"}}})"},
+    };
+    for (const Row& r : rows) {
+        GeoipDb db = Stored();
+        json reply = json::parse(r.reply);
+        eng::LogCapture log;
+        db.SaveToDisk(&reply);
+        EXPECT_FALSE(db.isDetectSuccess) << r.name;
+        EXPECT_EQ(db.country.iso_code, "FR") << r.name;
+        EXPECT_EQ(db.country.geoname_id, "3017382") << r.name;
+        EXPECT_TRUE(log.Contains("[TzGeoip] the reply is refused")) << r.name;
+    }
+}
+
+TEST(GeoipDb, ALongNameIsCutOnACharacter) {
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += "ü";
+    json reply = {{"country", {{"iso_code", "de"}, {"geoname_id", "2921044"}, {"names", {{"en", name}}}}}};
+    GeoipDb db;
+    db.SaveToDisk(&reply);
+    EXPECT_TRUE(db.isDetectSuccess);
+    EXPECT_EQ(db.country.iso_code, "de");
+    EXPECT_EQ(db.country.names.en, name.substr(0, GeoipDb::MaxNameBytes));
 }

@@ -124,7 +124,7 @@ TEST_F(TzRemoteTest, WithAllTechOffNothingDownloadsButThePanelDoes) {
         EXPECT_EQ(c.fields, (eng::WebPairs{{"key", "cc_tamblo"}, {"environment", "staging"}}));
         return eng::WebResult{.status = 200, .body = "<RemoteConfig><ConfigSource>staging</ConfigSource></RemoteConfig>"};
     });
-    eng::Settings::Current().Set("server.sdkBase", "http://sdk.test");
+    eng::Settings::Current().Set("server.sdkBase", "https://sdk.test");
     TzKey::EnableAllTech = false;
     StartHost();
     TzRemote* remote = TechMgr::Remote();

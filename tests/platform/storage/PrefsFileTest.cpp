@@ -155,6 +155,43 @@ TEST_F(PrefsFileTest, ForeignTableLayoutIsMovedAside) {
     EXPECT_TRUE(file.Commit(false, {{"k", "v"}}));
 }
 
+// A first start killed before its first save leaves an empty file or a
+// database with no table at all: a new store, without a word.
+TEST(PrefsFileKinds, AFirstStartCutShortIsANewStoreWithoutAWord) {
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Row rows[] = {
+        {"zero bytes", [](const fs::path& f) { std::ofstream(f, std::ios::binary).flush(); }},
+        {"zero bytes and an empty log", [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary).flush();
+             std::ofstream(f.string() + "-wal", std::ios::binary).flush();
+         }},
+        {"a database with no tables", [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        fs::path file = dir / "prefs.sqlite3";
+        row.make(file);
+        LogCapture log;
+        PrefsFile prefs(file, 1000);
+        EXPECT_TRUE(prefs.Load().empty());
+        EXPECT_TRUE(prefs.MovedAside().empty());
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        EXPECT_TRUE(prefs.Commit(false, {{"k", "v"}}));
+        EXPECT_EQ(PrefsFile(file, 1000).Load(), (Entries{{"k", "v"}}));
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos) << e.path();
+    }
+}
+
 // Files that would once start an empty store without a word: each is kept aside, with its reason.
 TEST(PrefsFileKinds, FilesWithoutOurStoreAreMovedAsideWithTheReason) {
     auto raw = [](const fs::path& f, std::string_view bytes) { std::ofstream(f, std::ios::binary) << bytes; };
@@ -166,11 +203,9 @@ TEST(PrefsFileKinds, FilesWithoutOurStoreAreMovedAsideWithTheReason) {
     };
     struct Row { const char* name; std::function<void(const fs::path&)> make; const char* reason; };
     const Row rows[] = {
-        {"zero bytes", [&](const fs::path& f) { raw(f, ""); }, "it is empty (0 bytes)"},
         {"all zero", [&](const fs::path& f) { raw(f, std::string(8192, '\0')); }, "file is not a database"},
         {"only a foreign table", [&](const fs::path& f) { sql(f, "CREATE TABLE scores (n INTEGER); INSERT INTO scores VALUES (24)"); },
          "it holds only other tables (scores)"},
-        {"a database with no tables", [&](const fs::path& f) { sql(f, "PRAGMA user_version = 7"); }, "it holds no tables"},
         {"a store cut short", [&](const fs::path& f) {
              {
                  PrefsFile full(f, 1000);
@@ -318,7 +353,7 @@ namespace {
 
 // A real full disk: a small memory file system, filled up. Needs the right to
 // mount (root); skipped elsewhere, the log-file test above covers the logic.
-TEST(PrefsFileFullDisk, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
+TEST(PrefsFileFullDisk, AFullDiskAtStartReadsTheStoreAndSavesOnceThereIsRoom) {
     test::TempDir dir;
     fs::path mount = dir / "disk";
     fs::create_directory(mount);
@@ -344,13 +379,19 @@ TEST(PrefsFileFullDisk, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
     {
         LogCapture log;
         PrefsFile prefs(file, 1000);
-        EXPECT_TRUE(prefs.Load().empty());
+        EXPECT_EQ(prefs.Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":24}"}})) << "read, not lost";
+        EXPECT_TRUE(prefs.ReadOnlyAtLoad());
         EXPECT_TRUE(prefs.MovedAside().empty());
-        EXPECT_TRUE(log.Contains("the file is kept as it is"));
-        EXPECT_FALSE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":0}"}}));
+        EXPECT_TRUE(log.Contains("read its 1 entries, saves are retried until one succeeds"))
+            << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_FALSE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":25}"}}));
+        EXPECT_EQ(PrefsFile(file, 1000).Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":24}"}}));
+
+        // Room again: the run's save reaches the file.
+        fs::remove(filler);
+        EXPECT_TRUE(prefs.Commit(false, {{"GameDb", "{\"GameLevel\":25}"}}));
     }
-    fs::remove(filler);
-    EXPECT_EQ(PrefsFile(file, 1000).Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":24}"}}));
+    EXPECT_EQ(PrefsFile(file, 1000).Load(), (PrefsFile::Entries{{"GameDb", "{\"GameLevel\":25}"}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Technologies/TzCrossSell/TzCrossSellCache.h"
 #include "devserver/DevCrossSell.h"
 #include "devserver/DevServer.h"
+#include "platform/Time.h"
 #include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
 #include "support/DevServerFixture.h"
@@ -322,4 +323,47 @@ TEST_F(CrossSellHttp, APictureThatWouldOverfillTheFolderIsNotWritten) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir / "CrossSell")) ++files;
     EXPECT_EQ(files, 2u) << "the configuration and drevik's picture";
+}
+
+// A picture that cannot be written (as on a full disk) stops the pass, and
+// the passes after it wait, an hour and then twice as long, instead of
+// downloading every picture again at every start.
+TEST_F(CrossSellHttp, APictureThatCannotBeWrittenMakesTheDownloadsWait) {
+    const auto t0 = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    eng::UtcClock::Pin(t0);
+    struct Release {
+        ~Release() { eng::UtcClock::Release(); }
+    } release;
+    fs::create_directories(m_dir / "CrossSell" / "drevik_drevik_portrait.png"); // in the way of the file
+    TzCrossSell* cs = StartAndSettle();
+    EXPECT_EQ(server.Requests("/crosssell/drevik_portrait.png").size(), 1u);
+    EXPECT_EQ(server.Requests("/crosssell/orbelle_portrait.png").size(), 0u) << "the pass stops at the failure";
+    EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::PreparingAd);
+
+    struct Pass {
+        std::chrono::seconds after;
+        size_t pictureAsks;
+    } passes[] = {
+        {std::chrono::seconds(0), 0},     // at once: waits
+        {std::chrono::seconds(3599), 0},  // not yet an hour
+        {std::chrono::seconds(1), 1},     // an hour: tries, fails again
+        {std::chrono::seconds(3600), 0},  // the second wait is two hours
+        {std::chrono::seconds(3600), 1},
+    };
+    for (const Pass& p : passes) {
+        eng::UtcClock::Advance(p.after);
+        server.Reset();
+        cs->_OnApplicationPause(false);
+        Settle(cs);
+        EXPECT_EQ(PictureAsks(), p.pictureAsks) << "after " << p.after.count() << " s more";
+    }
+
+    // Room again: the next try writes both, and the waits start over.
+    fs::remove(m_dir / "CrossSell" / "drevik_drevik_portrait.png");
+    eng::UtcClock::Advance(std::chrono::hours(4));
+    cs->_OnApplicationPause(false);
+    Settle(cs);
+    EXPECT_EQ(StatusOf(cs, "drevik"), CsAppStatus::ReadyToServe);
+    EXPECT_EQ(StatusOf(cs, "orbelle"), CsAppStatus::ReadyToServe);
+    EXPECT_FALSE(m_prefs->HasKey("TzCrossSell.pictureRetryAt"));
 }

@@ -377,3 +377,17 @@ TEST_F(AnalyticsHttp, OfflineTheUploadEndsAsAFailedTry) {
     EXPECT_EQ(a->m_autoDb->numOfTimesDataUploaded, 1);
     EXPECT_TRUE(Uploads().empty());
 }
+
+// An upload every few seconds under the dev server: the log gives the
+// document's size, not its many lines.
+TEST_F(AnalyticsHttp, AnUploadLogsTheSizeOfItsDocumentNotTheDocument) {
+    TzAnalytics* a = Start();
+    a->LogEvent("sized", {{"level", 3}});
+    eng::LogCapture log;
+    Upload(a);
+    auto sent = Uploads();
+    ASSERT_FALSE(sent.empty());
+    const std::string size = std::to_string(sent.back().Field("jsonData").size());
+    EXPECT_TRUE(log.Contains("], Json Document: " + size + " bytes")) << size;
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("\"sized\""), std::string::npos) << line;
+}

@@ -202,3 +202,45 @@ TEST_F(GeoipHttp, TheDebugSectionDetectsAndPrints) {
     ASSERT_TRUE(b->Press("[ TzGeoip ]", "Enable/Disable Logs"));
     EXPECT_EQ(b->Status(), "Geoip LogEnabled = True");
 }
+
+TEST_F(GeoipHttp, CallsWhileALookupIsUnderWayShareItsOneRequest) {
+    StartHost();
+    std::vector<std::string> answers;
+    for (int i = 0; i < 2; ++i)
+        TechMgr::Geoip()->DetectCountry([&answers](bool ok, const std::string& iso, const std::string&,
+                                                   const GeoipData::Names*) { answers.push_back(ok ? iso : "-"); });
+    ASSERT_TRUE(Settle([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"DE", "DE"}));
+    EXPECT_EQ(server.Requests(kPath).size(), 1u);
+}
+
+// An answer stored by an earlier program, before it was checked, is not
+// served: it is a failed lookup, and the service is asked again.
+TEST_F(GeoipHttp, AStoredAnswerOutsideItsFormIsAskedAgain) {
+    m_prefs->SetString("GeoipDb", R"({"isDetectSuccess":true,"country":{"iso_code":")" + std::string(100000, 'Z') +
+                                      R"(","geoname_id":"1","names":{"en":"\u001b]0;x\u0007"}}})");
+    eng::LogCapture log;
+    StartHost();
+    auto& got = AskAndWait();
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->success);
+    EXPECT_EQ(got->iso, "DE");
+    EXPECT_TRUE(log.Contains("[TzGeoip] the stored country is refused (the country code is not two letters)"));
+    EXPECT_EQ(server.Requests(kPath).size(), 1u);
+}
+
+TEST_F(GeoipHttp, AReplyOutsideItsFormIsAFailureAskedAgain) {
+    server.Script(kPath, DevReply{.body = R"({"country":{"iso_code":"DE\nerror: forged","geoname_id":1}})"});
+    StartHost();
+    eng::LogCapture log;
+    auto& first = AskAndWait();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->success);
+    EXPECT_EQ(first->iso, "");
+    EXPECT_NE(OnDisk("GeoipDb").find(R"("isDetectSuccess":false)"), std::string::npos) << OnDisk("GeoipDb");
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("\nerror: forged"), std::string::npos) << line;
+    auto& second = AskAndWait();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->success);
+    EXPECT_EQ(server.Requests(kPath).size(), 2u);
+}
