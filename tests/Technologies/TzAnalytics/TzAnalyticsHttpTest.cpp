@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/native/NativeBridge.h"
-#include "tools/telemetry/ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "Technologies/TzBackdoor/TzBackdoor.h"
 #include "Technologies/TzGeoip/TzGeoip.h"
 #include "platform/Log.h"
-#include "tools/telemetry/ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/web/Web.h"
-#include "tools/telemetry/ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 
