@@ -38,7 +38,14 @@ struct HeldBaker {
             return AudioClip::Pcm(4, static_cast<int16_t>(order.size()));
         };
     }
-    void Release() { gate.set_value(); }
+    void Release() {
+        if (released) return;
+        released = true;
+        gate.set_value();
+    }
+    // A test that stops early still lets the worker out before the join.
+    ~HeldBaker() { Release(); }
+    bool released = false;
 };
 } // namespace
 
