@@ -18,10 +18,10 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EngineUiComponents.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/web/CurlLibrary.h"
 #include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -55,7 +55,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterUiComponents(registry);
+    RegisterEngineUiComponents(registry);
     RegisterAudioComponents(registry);
     RegisterFxComponents(registry);
     RegisterAnimComponents(registry);
