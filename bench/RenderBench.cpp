@@ -1,7 +1,8 @@
-// Drawing one frame of the game's busiest screens at 540x1170 on SDL's
-// software renderer (the headless device): the home screen, a map page,
-// the longest level in play and a level under the options board's blur.
-// Each scenario reaches its screen as a player would, then times only the
+// Drawing one frame of the game's busiest screens at 540x1170 on the
+// headless device (our own software renderer, SDL's pixels byte for byte):
+// the home screen, a map page, the longest level in play and a level under
+// the options board's blur. Each scenario taps its way to the map, enters
+// the longest level directly (unlocked for the run), then times only the
 // drawing of 120 frames (logic steps between them are not timed). The
 // counter fill_ratio is the median frame over one full-screen clear timed in
 // the same run, so it reads the same on a fast or a slow machine.

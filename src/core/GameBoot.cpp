@@ -10,6 +10,7 @@
 #include "core/GameMgr.h"
 #include "core/GameScene.h"
 #include "core/OptionBoard.h"
+#include "core/sounds/GameSounds.h"
 #include "endless/BuildInfinity.h"
 #include "endless/CreateLevelInfinity.h"
 #include "endless/EndlessComponents.h"
@@ -84,6 +85,7 @@ nlohmann::json DumpEndless() {
 eng::GameHooks MakeGameHooks() {
     eng::GameHooks h;
     h.firstScene = "Splash";
+    GameSounds::Register();
     eng::SceneManager::SetBuildList({"Splash", "Game"});
     h.registerComponents = [](eng::ComponentRegistry& r) {
         RegisterTechnologiesComponents(r);

@@ -1,5 +1,6 @@
 #include "core/Audios.h"
 
+#include "core/sounds/GameSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
 
@@ -12,6 +13,7 @@ class AudiosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::AudioSystem::Open(true);
+        GameSounds::Register();
         audios = world.CreateObject("Audios")->AddComponent<Audios>();
         audios->Init();
     }

@@ -96,7 +96,8 @@ TEST_F(MapSceneryAniTest, OpeningTwiceLeavesOneAmbientCycle) {
     EXPECT_TRUE(menu->IsRoutineRunning("Map7Ani"));
 }
 
-// Off until the map screen's layout of the nine pages is in the game scene on main.
+// The routines above run on a small stage; the game scene's own nine pages
+// must hold every object they address.
 TEST(MapSceneryScene, EveryPageOfTheGameSceneHoldsWhatItsRoutinesAddress) {
     eng::test::GameHarness g;
     g.Frames(2);

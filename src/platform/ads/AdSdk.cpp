@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/ads/AdDriver.h"
-#include "platform/app/Application.h"
 #include "platform/scene/World.h"
 
 #include <algorithm>
@@ -62,11 +61,6 @@ void AdSdk::Tick(float dt) {
 }
 
 size_t AdSdk::Pending() { return s_calls.size(); }
-
-bool AdSdk::Interactive() {
-    Application* app = Application::Current();
-    return app && !app->options().headless;
-}
 
 void AdSdk::Reset() {
     s_calls.clear();

@@ -22,7 +22,9 @@ public:
     /// Calls not yet run.
     static size_t Pending();
     /// True when a person can close an advert (a window); headless adverts close themselves.
-    static bool Interactive();
+    static bool Interactive() { return s_interactive; }
+    /// Set by the app shell while it runs; false (the default) without a window.
+    static void SetInteractive(bool interactive) { s_interactive = interactive; }
 
     /// Drops pending calls and counters (tests, shutdown).
     static void Reset();
@@ -30,6 +32,7 @@ public:
 private:
     static void EnsureDriver();
     static inline int s_mediationInits = 0;
+    static inline bool s_interactive = false;
 };
 
 } // namespace eng

@@ -6,20 +6,22 @@
 #include "platform/app/FramePacer.h"
 #include "platform/app/StateDump.h"
 #include "platform/device/Device.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/Input.h"
+#include "platform/native/NativeHelper.h"
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EngineUiComponents.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/web/CurlLibrary.h"
 #include "platform/web/Web.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -78,7 +80,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterUiComponents(registry);
+    RegisterEngineUiComponents(registry);
     RegisterAudioComponents(registry);
     RegisterFxComponents(registry);
     RegisterAnimComponents(registry);
@@ -97,6 +99,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
 Application::Application(AppOptions options, GameHooks hooks)
     : m_options(std::move(options)), m_hooks(std::move(hooks)), m_devices(std::make_unique<Devices>()) {
     s_current = this;
+    // The vendor stand-ins sit below the shell: it tells them what they may use of it.
+    AdSdk::SetInteractive(!m_options.headless);
+    NativeHelper::SetScreenCapture([this](const std::filesystem::path& png) { return Screenshot(png.string()); });
 }
 
 Application::~Application() {
@@ -108,7 +113,11 @@ Application::~Application() {
     Input::Reset();
     m_prefs.reset();
     if (m_sdl) SDL_Quit();
-    if (s_current == this) s_current = nullptr;
+    if (s_current == this) {
+        s_current = nullptr;
+        AdSdk::SetInteractive(false);
+        NativeHelper::SetScreenCapture({});
+    }
 }
 
 Application* Application::Current() { return s_current; }

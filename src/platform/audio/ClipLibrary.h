@@ -1,5 +1,5 @@
 #pragma once
-// Clips by name, made from the recipe table on first use and kept until
+// Clips by name, made from the registered recipes on first use and kept until
 // Clear(). An unknown name is logged once and answered with a short silent
 // clip of that name, so a typo in game data is heard as nothing, not a crash.
 //
@@ -44,7 +44,7 @@ public:
     void Prefetch(const std::vector<std::string>& names);
     /// True when a recipe makes `name`.
     static bool Knows(std::string_view name);
-    /// Every name a recipe makes, effects first, then music.
+    /// Every name a recipe makes, in the order the recipes were registered.
     static std::vector<std::string> Names();
     /// True when `name` has been made (or stood in for) and is kept.
     bool IsCached(std::string_view name) const;

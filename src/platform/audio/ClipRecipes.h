@@ -1,7 +1,7 @@
 #pragma once
-// The table of every clip the game plays, by name: effects (mono) and music
-// loops (stereo). Names of the game's clips are those of its audio pool's
-// fields; the per-map loops are "BGM_Map1" .. "BGM_Map9".
+// The recipes the clip library makes clips from, by name: effects (mono) and
+// music loops (stereo). The platform names no clip of its own; the game
+// registers its table at start-up, before it asks for a clip.
 #include "platform/audio/Synth.h"
 
 #include <functional>
@@ -22,8 +22,12 @@ struct ClipRecipe {
 
 class ClipRecipes {
 public:
+    /// Adds recipes after those registered; one named like a registered
+    /// recipe takes its place. Main thread, before the clips are asked for.
+    static void Register(const std::vector<ClipRecipe>& recipes);
+    /// Every registered recipe, in the order registered.
     static const std::vector<ClipRecipe>& All();
-    /// The recipe of `name`, or null when there is none.
+    /// The recipe of `name` (exact spelling), or null when there is none.
     static const ClipRecipe* Find(std::string_view name);
 };
 

@@ -1,7 +1,6 @@
 #include "platform/native/NativeHelper.h"
 
 #include "platform/Log.h"
-#include "platform/app/Application.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Files.h"
 
@@ -14,6 +13,7 @@ namespace eng {
 namespace {
 
 std::function<bool(std::string_view)> s_opener;
+std::function<bool(const std::filesystem::path&)> s_capture;
 std::vector<std::string> s_installed;
 
 bool IsHexId(const std::string& s) {
@@ -68,12 +68,15 @@ std::string NativeHelper::AndroidId() {
 }
 
 bool NativeHelper::CaptureScreen(const std::filesystem::path& png) {
-    Application* app = Application::Current();
-    if (!app) {
+    if (!s_capture) {
         Log::Warning("[NativeHelper] CaptureScreen: no running app to capture");
         return false;
     }
-    return app->Screenshot(png.string());
+    return s_capture(png);
+}
+
+void NativeHelper::SetScreenCapture(std::function<bool(const std::filesystem::path&)> capture) {
+    s_capture = std::move(capture);
 }
 
 std::string NativeHelper::StoreWebPage(std::string_view packageName) {

@@ -33,6 +33,8 @@ public:
     static std::string AndroidId();
     /// Writes a PNG of the screen as drawn now; false (logged) without a running app.
     static bool CaptureScreen(const std::filesystem::path& png);
+    /// What CaptureScreen draws with: set by the app shell while it runs; empty when none runs.
+    static void SetScreenCapture(std::function<bool(const std::filesystem::path& png)> capture);
     /// Opens a link: "market://details?id=X" as the store's web page, http(s) as is.
     static bool OpenUrl(std::string_view url);
     /// Replaces what opens links (tests); empty restores the browser. Returns the previous one.

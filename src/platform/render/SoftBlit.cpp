@@ -1,5 +1,7 @@
 #include "platform/render/SoftBlit.h"
 
+#include "platform/render/SimdPath.h"
+
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -20,6 +22,8 @@
 //   and are all that other machines run.
 // - Where the processor has AVX2 (checked once), the modulated blend takes
 //   eight pixels at once with the same lane arithmetic.
+// - Each loop asks SimdPath which sets it may use, once per call, so that a
+//   test can run the narrower loops over whole rows.
 // - SDL's plain blend of swapped channels adds (s - d) * a >> 8 to d in
 //   wrapping 32-bit words; per channel that is (d * (256 - a) + s * a) >> 8
 //   exactly, which fits 16 bits.
@@ -129,16 +133,12 @@ __attribute__((target("avx2"))) int BlendModulatedRowAvx2(const uint32_t* s, uin
     }
     return x;
 }
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 template <Layout L>
 void BlendModulated(const CopyDef& d) {
     const uint32_t mr = d.r, mg = d.g, mb = d.b, ma = d.a;
+    [[maybe_unused]] const SimdPath::Path path = SimdPath::Current();
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr), short(mg), short(mb));
@@ -149,10 +149,10 @@ void BlendModulated(const CopyDef& d) {
         uint32_t* o = d.dst + static_cast<std::ptrdiff_t>(y) * d.dstStride;
         int x = 0;
 #if defined(TAMBLO_AVX2)
-        if (HasAvx2()) x = BlendModulatedRowAvx2<L>(s, o, d.w, d);
+        if (path >= SimdPath::Path::Avx2) x = BlendModulatedRowAvx2<L>(s, o, d.w, d);
 #endif
 #if defined(__SSE2__)
-        for (; x + 4 <= d.w; x += 4) {
+        for (; path >= SimdPath::Path::Sse2 && x + 4 <= d.w; x += 4) {
             __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             if constexpr (L == Layout::Abgr) sp = SwapRedBlue4(sp);
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
@@ -217,12 +217,13 @@ inline uint32_t PlainPixelSwapped(uint32_t sp, uint32_t dp) {
 
 template <bool swapped>
 void BlendPlain(const CopyDef& d) {
+    [[maybe_unused]] const bool sse2 = SimdPath::Current() >= SimdPath::Path::Sse2;
     for (int y = 0; y < d.h; ++y) {
         const uint32_t* s = d.src + static_cast<std::ptrdiff_t>(y) * d.srcStride;
         uint32_t* o = d.dst + static_cast<std::ptrdiff_t>(y) * d.dstStride;
         int x = 0;
 #if defined(__SSE2__)
-        for (; x + 4 <= d.w; x += 4) {
+        for (; sse2 && x + 4 <= d.w; x += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), BlendPlain4<swapped>(sp, dp));
@@ -279,6 +280,7 @@ void AddCopy(const CopyDef& def) {
 void BlendFill(uint32_t* dst, int dstStride, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const uint32_t pr = Div255(uint32_t{r} * a), pg = Div255(uint32_t{g} * a), pb = Div255(uint32_t{b} * a);
     const uint32_t inv = 255u - a;
+    [[maybe_unused]] const bool sse2 = SimdPath::Current() >= SimdPath::Path::Sse2;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), inv16 = _mm_set1_epi16(short(inv));
     const __m128i add = _mm_set_epi16(short(a), short(pr), short(pg), short(pb), short(a), short(pr), short(pg), short(pb));
@@ -287,7 +289,7 @@ void BlendFill(uint32_t* dst, int dstStride, int w, int h, uint8_t r, uint8_t g,
         uint32_t* o = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
         int x = 0;
 #if defined(__SSE2__)
-        for (; x + 4 <= w; x += 4) {
+        for (; sse2 && x + 4 <= w; x += 4) {
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
             const __m128i lo = _mm_add_epi16(Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), inv16)), add);
             const __m128i hi = _mm_add_epi16(Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), inv16)), add);

@@ -1,6 +1,7 @@
 #include "platform/render/SoftStretch.h"
 
 #include "platform/render/RowWorkers.h"
+#include "platform/render/SimdPath.h"
 
 #include <cstdint>
 
@@ -90,6 +91,7 @@ bool Linear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const S
                  static_cast<std::ptrdiff_t>(d.x) * 4;
     const int middle = d.w - ax.leftPad - ax.rightPad;
     const int last = s.w - 1;
+    [[maybe_unused]] const bool sse2 = SimdPath::Current() >= SimdPath::Path::Sse2;
     RowWorkers::Shared().Run(d.h, static_cast<int64_t>(d.w) * d.h, [&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const int fpH = ay.start + i * ay.step;
@@ -106,7 +108,7 @@ bool Linear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const S
             int k = 0;
 #if defined(__SSE2__)
             const __m128i fh0 = _mm_set1_epi16(short(fh)), fh1 = _mm_set1_epi16(short(kOne - fh));
-            for (; k < middle; ++k, ++x, fpW += ax.step) {
+            for (; sse2 && k < middle; ++k, ++x, fpW += ax.step) {
                 const int c = Index(fpW);
                 const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c));
                 const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c));

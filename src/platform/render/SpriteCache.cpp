@@ -4,6 +4,7 @@
 #include "platform/render/ImageLibrary.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/storage/AssetsFolder.h"
 
 #include <SDL.h>
 #include <pugixml.hpp>
@@ -12,10 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#ifndef TAMBLO_SOURCE_DIR
-#define TAMBLO_SOURCE_DIR "."
-#endif
 
 namespace eng {
 namespace {
@@ -60,13 +57,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 } // namespace
 
 SpriteCache::SpriteCache(RenderDevice& device, SpriteCacheDef def)
-    : m_device(device), m_def(std::move(def)), m_root(m_def.assetsRoot.empty() ? DefaultAssetsRoot() : m_def.assetsRoot) {}
-
-std::string SpriteCache::DefaultAssetsRoot() {
-    const char* env = std::getenv("TAMBLO_ASSETS");
-    if (env && *env) return env;
-    return std::string(TAMBLO_SOURCE_DIR) + "/assets";
-}
+    : m_device(device), m_def(std::move(def)), m_root(m_def.assetsRoot.empty() ? AssetsFolder::Default() : m_def.assetsRoot) {}
 
 void SpriteCache::SetAssetsRoot(std::string root) {
     m_root = std::move(root);

@@ -28,7 +28,7 @@ struct SpriteCacheDef {
     /// this keeps the screen in view and part of the next one warm (headless
     /// drawing holds up to 6 MiB more of them stretched to their drawn size)
     std::size_t budgetBytes = 12u << 20;
-    /// folder holding art/; empty takes DefaultAssetsRoot()
+    /// folder holding art/; empty takes AssetsFolder::Default()
     std::string assetsRoot{};
 };
 
@@ -38,8 +38,6 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    /// $TAMBLO_ASSETS when set, else the source tree's assets/ folder.
-    static std::string DefaultAssetsRoot();
     /// Changes the assets folder and forgets everything loaded from the old one.
     void SetAssetsRoot(std::string root);
     const std::string& AssetsRoot() const { return m_root; }

@@ -2,8 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/scene/LayoutPrefetcher.h"
+#include "platform/storage/AssetsFolder.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,10 +13,7 @@ namespace eng {
 namespace {
 
 std::string& Root() {
-    static std::string r = [] {
-        if (const char* e = std::getenv("TAMBLO_ASSETS"); e && *e) return std::string(e);
-        return std::string(TAMBLO_SOURCE_DIR) + "/assets";
-    }();
+    static std::string r = AssetsFolder::Default();
     return r;
 }
 

@@ -28,7 +28,7 @@ public:
         bool ok() const { return errors.empty(); }
     };
 
-    /// assets/ folder: $TAMBLO_ASSETS, else the source tree's.
+    /// The assets/ folder layouts are read from: AssetsFolder::Default() until set.
     static std::string AssetsRoot();
     static void SetAssetsRoot(std::string root);
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "TestClips.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,10 @@ using namespace eng;
 
 TEST(AudioSource, PlaysStopsAndStopsWhenDisabled) {
     AudioSystem::Open(true);
+    test::RegisterTestClips();
     World w;
     auto* src = w.CreateObject("Sfx")->AddComponent<AudioSource>();
-    src->clip = "Ding";
+    src->clip = "TestBlip";
     EXPECT_FALSE(src->isPlaying());
     src->Play();
     EXPECT_TRUE(src->isPlaying());
@@ -27,9 +29,10 @@ TEST(AudioSource, PlaysStopsAndStopsWhenDisabled) {
 
 TEST(AudioSource, ShortClipEndsByItself) {
     AudioSystem::Open(true);
+    test::RegisterTestClips();
     World w;
     auto* src = w.CreateObject("Sfx")->AddComponent<AudioSource>();
-    src->clip = "ButtonClick";
+    src->clip = "TestChirp";
     src->Play();
     AudioSystem::Update(5);
     EXPECT_FALSE(src->isPlaying());

@@ -1,34 +1,40 @@
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/ClipRecipes.h"
 
+#include "TestClips.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
 namespace eng {
+namespace {
 
-TEST(ClipLibrary, MakesOnFirstUseAndKeeps) {
+class ClipLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::RegisterTestClips(); }
+};
+
+TEST_F(ClipLibraryTest, MakesOnFirstUseAndKeeps) {
     ClipLibrary lib;
-    EXPECT_FALSE(lib.IsCached("Tick"));
-    auto a = lib.Get("Tick");
+    EXPECT_FALSE(lib.IsCached("TestBlip"));
+    auto a = lib.Get("TestBlip");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->Name(), "Tick");
+    EXPECT_EQ(a->Name(), "TestBlip");
     EXPECT_GT(a->Peak(), 0.5f);
-    EXPECT_TRUE(lib.IsCached("Tick"));
-    EXPECT_EQ(lib.Get("Tick"), a);
+    EXPECT_TRUE(lib.IsCached("TestBlip"));
+    EXPECT_EQ(lib.Get("TestBlip"), a);
 }
 
-TEST(ClipLibrary, ClearDropsClipsButHoldersKeepTheirs) {
+TEST_F(ClipLibraryTest, ClearDropsClipsButHoldersKeepTheirs) {
     ClipLibrary lib;
-    auto a = lib.Get("Ice3");
+    auto a = lib.Get("TestChirp");
     lib.Clear();
-    EXPECT_FALSE(lib.IsCached("Ice3"));
-    auto b = lib.Get("Ice3");
+    EXPECT_FALSE(lib.IsCached("TestChirp"));
+    auto b = lib.Get("TestChirp");
     EXPECT_NE(a, b);
     EXPECT_EQ(a->Samples(), b->Samples());  // the same recipe makes the same samples
 }
 
-TEST(ClipLibrary, UnknownNameGivesShortSilenceAndOneWarning) {
+TEST_F(ClipLibraryTest, UnknownNameGivesShortSilenceAndOneWarning) {
     LogCapture log;
     ClipLibrary lib;
     auto a = lib.Get("NoSuchClip");
@@ -42,33 +48,31 @@ TEST(ClipLibrary, UnknownNameGivesShortSilenceAndOneWarning) {
     for (const auto& line : log.Lines()) warnings += line.find("NoSuchClip") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(ClipLibrary::Knows("NoSuchClip"));
-    EXPECT_TRUE(ClipLibrary::Knows("MapBGM"));
+    EXPECT_TRUE(ClipLibrary::Knows("TestLoop"));
 }
 
-TEST(ClipLibrary, NamesListsEveryRecipeEffectsFirst) {
+TEST_F(ClipLibraryTest, NamesListsEveryRecipeInTheOrderRegistered) {
     auto names = ClipLibrary::Names();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "ButtonClick");
-    EXPECT_EQ(names.back(), "BGM_Map9");
-    for (const auto& n : names) EXPECT_TRUE(ClipLibrary::Knows(n)) << n;
+    std::vector<std::string> ours;
+    for (const auto& n : names) {
+        EXPECT_TRUE(ClipLibrary::Knows(n)) << n;
+        if (n.starts_with("Test")) ours.push_back(n);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"TestBlip", "TestChirp", "TestLoop"}));
 }
 
-TEST(ClipLibrary, MusicIsStereoEffectsMono) {
+TEST_F(ClipLibraryTest, MusicIsStereoEffectsMono) {
     ClipLibrary lib;
-    EXPECT_EQ(lib.Get("BossBGM")->Channels(), 2);
-    EXPECT_EQ(lib.Get("Punch")->Channels(), 1);
+    EXPECT_EQ(lib.Get("TestLoop")->Channels(), 2);
+    EXPECT_EQ(lib.Get("TestBlip")->Channels(), 1);
 }
 
-} // namespace eng
-
-namespace eng {
-
-TEST(ClipLibrary, AWorkerMakesTheSameSamplesWithoutHoldingUpGet) {
+TEST_F(ClipLibraryTest, AWorkerMakesTheSameSamplesWithoutHoldingUpGet) {
     ClipLibrary inline_, worker({.worker = true});
-    worker.Prefetch({"Pass", "NoSuchClip", "Tick"});
-    EXPECT_TRUE(worker.IsCached("Pass"));
+    worker.Prefetch({"TestBlip", "NoSuchClip", "TestChirp"});
+    EXPECT_TRUE(worker.IsCached("TestBlip"));
     EXPECT_FALSE(worker.IsCached("NoSuchClip"));  // unknown names are not fetched ahead
-    for (const char* name : {"Pass", "Tick", "BossBGM"}) {
+    for (const char* name : {"TestBlip", "TestChirp", "TestLoop"}) {
         auto made = inline_.Get(name);
         auto baked = worker.Get(name);
         EXPECT_EQ(worker.Get(name), baked) << name;
@@ -79,10 +83,10 @@ TEST(ClipLibrary, AWorkerMakesTheSameSamplesWithoutHoldingUpGet) {
     }
 }
 
-TEST(ClipLibrary, MusicKnowsItsLengthBeforeItsSamples) {
+TEST_F(ClipLibraryTest, MusicKnowsItsLengthBeforeItsSamples) {
     ClipLibrary worker({.worker = true}), silent({.worker = true, .samples = false});
-    auto pending = worker.Get("LevelBGM");
-    auto length = silent.Get("LevelBGM");
+    auto pending = worker.Get("TestLoop");
+    auto length = silent.Get("TestLoop");
     const size_t frames = pending->Frames();  // answered from the recipe, not by waiting
     EXPECT_TRUE(length->Ready());
     EXPECT_TRUE(length->Samples().empty());
@@ -90,20 +94,21 @@ TEST(ClipLibrary, MusicKnowsItsLengthBeforeItsSamples) {
     EXPECT_EQ(length->Channels(), 2);
     EXPECT_EQ(pending->Samples().size(), frames * 2);
     // Effects are still made on a silent device, and know their lengths before their samples too.
-    auto effect = silent.Get("Pass");
-    EXPECT_EQ(effect->Frames(), ClipRecipes::Find("Pass")->frames);
+    auto effect = silent.Get("TestBlip");
+    EXPECT_EQ(effect->Frames(), ClipRecipes::Find("TestBlip")->frames);
     EXPECT_GT(effect->Peak(), 0.5f);
     EXPECT_EQ(effect->Samples().size(), effect->Frames());
 }
 
-TEST(ClipLibrary, ChangingHowClipsAreMadeDropsTheKeptOnes) {
+TEST_F(ClipLibraryTest, ChangingHowClipsAreMadeDropsTheKeptOnes) {
     ClipLibrary lib;
-    auto a = lib.Get("Tick");
+    auto a = lib.Get("TestBlip");
     lib.Use({});
-    EXPECT_TRUE(lib.IsCached("Tick"));
+    EXPECT_TRUE(lib.IsCached("TestBlip"));
     lib.Use({.worker = true, .samples = false});
-    EXPECT_FALSE(lib.IsCached("Tick"));
-    EXPECT_EQ(lib.Get("Tick")->Samples(), a->Samples());
+    EXPECT_FALSE(lib.IsCached("TestBlip"));
+    EXPECT_EQ(lib.Get("TestBlip")->Samples(), a->Samples());
 }
 
+} // namespace
 } // namespace eng

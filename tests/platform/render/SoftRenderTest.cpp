@@ -1,22 +1,53 @@
 // The headless device draws its own pixels; SDL's software renderer is the
 // reference. Both devices get the same random calls (every kind of draw,
 // blend, tint, clip, target, size and position the game uses and more) and
-// must read back the same bytes.
+// must read back the same bytes, on each instruction set the pixel loops
+// have on this machine (the wider ones otherwise leave the narrower only
+// the ends of rows).
 #include "RenderTestSupport.h"
 
+#include "platform/render/SimdPath.h"
 #include "platform/render/SoftBlit.h"
 #include "platform/render/SoftStretch.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace eng {
+namespace SimdPath {
+// Test names and failures name the path, not its bytes.
+void PrintTo(Path p, std::ostream* os) { *os << (p == Path::Scalar ? "Scalar" : p == Path::Sse2 ? "Sse2" : "Avx2"); }
+} // namespace SimdPath
+
 namespace {
+
+using SimdPath::Path;
+
+/// Every path this machine runs, narrowest first.
+std::vector<Path> Paths() {
+    std::vector<Path> all;
+    for (Path p : {Path::Scalar, Path::Sse2, Path::Avx2})
+        if (p <= SimdPath::Best()) all.push_back(p);
+    return all;
+}
+
+const char* Name(Path p) { return p == Path::Scalar ? "Scalar" : p == Path::Sse2 ? "Sse2" : "Avx2"; }
+
+/// The loops narrowed to one path for a test, widest again after it.
+class OnPath {
+public:
+    explicit OnPath(Path p) { SimdPath::Use(p); }
+    ~OnPath() { SimdPath::Use(SimdPath::Best()); }
+    OnPath(const OnPath&) = delete;
+    OnPath& operator=(const OnPath&) = delete;
+};
 
 struct Rng {
     std::mt19937 gen;
@@ -200,7 +231,11 @@ private:
                                          << test::Describe(own.At(fx, fy)) << ", SDL " << test::Describe(sdl.At(fx, fy));
 }
 
-class SoftRenderMatchesSdl : public ::testing::TestWithParam<unsigned> {};
+class SoftRenderMatchesSdl : public ::testing::TestWithParam<std::tuple<Path, unsigned>> {
+protected:
+    OnPath path{std::get<0>(GetParam())};
+    unsigned Seed() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(SoftRenderMatchesSdl, RandomCallsGiveTheSameBytes) {
     Side own{RenderDevice::Create({.width = 160, .height = 240})};
@@ -208,7 +243,7 @@ TEST_P(SoftRenderMatchesSdl, RandomCallsGiveTheSameBytes) {
     ASSERT_TRUE(own.device && sdl.device);
     ASSERT_TRUE(own.device->OwnPixels());
     ASSERT_FALSE(sdl.device->OwnPixels());
-    Script script(GetParam());
+    Script script(Seed());
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
     for (int i = 0; i < 6; ++i) {
         const int w = script.Random().Int(1, 70), h = script.Random().Int(1, 70);
@@ -228,16 +263,34 @@ TEST_P(SoftRenderMatchesSdl, RandomCallsGiveTheSameBytes) {
             own.device->Present();
             sdl.device->Present();
             ASSERT_TRUE(SamePixels(own.device->ReadPixels(), sdl.device->ReadPixels()))
-                << "seed " << GetParam() << ", after step " << step << " (" << last << ")";
+                << "seed " << Seed() << ", after step " << step << " (" << last << ")";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoftRenderMatchesSdl, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SoftRenderMatchesSdl, ::testing::Combine(::testing::ValuesIn(Paths()), ::testing::Range(1u, 41u)),
+                         [](const auto& info) {
+                             return std::string(Name(std::get<0>(info.param))) + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+class OnEachPath : public ::testing::TestWithParam<Path> {
+protected:
+    OnPath path{GetParam()};
+};
+
+TEST(SimdPath, NarrowsToAPathTheMachineRunsAndBackToTheWidest) {
+    for (Path p : {Path::Scalar, Path::Sse2, Path::Avx2}) {
+        SimdPath::Use(p);
+        EXPECT_EQ(SimdPath::Current(), std::min(p, SimdPath::Best())) << Name(p);
+    }
+    SimdPath::Use(SimdPath::Best());
+    EXPECT_EQ(SimdPath::Current(), SimdPath::Best());
+}
 
 // Each loop against SDL_BlitSurface over every tint a byte can give, on
 // pixels of every alpha class.
-TEST(SoftBlit, BlendedCopiesMatchSdlForEveryModulation) {
+using SoftBlitMatchesSdl = OnEachPath;
+TEST_P(SoftBlitMatchesSdl, BlendedCopiesForEveryModulation) {
     Rng rng(7);
     for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
         SDL_Surface* src = RandomSurface(rng, 37, 9, format);
@@ -275,7 +328,8 @@ TEST(SoftBlit, BlendedCopiesMatchSdlForEveryModulation) {
 
 // Linear stretching against SDL's over sizes up and down, one-pixel edges,
 // sub-rectangles and both layouts.
-TEST(SoftStretch, MatchesSdlOverSizes) {
+using SoftStretchMatchesSdl = OnEachPath;
+TEST_P(SoftStretchMatchesSdl, OverSizes) {
     Rng rng(11);
     const SDL_Rect sizes[] = {{0, 0, 1, 1}, {0, 0, 1, 9}, {0, 0, 9, 1}, {0, 0, 2, 2}, {0, 0, 37, 23}, {3, 5, 17, 11}};
     const int out[][2] = {{1, 1}, {5, 3}, {40, 61}, {200, 150}, {17, 11}, {3, 90}};
@@ -299,7 +353,8 @@ TEST(SoftStretch, MatchesSdlOverSizes) {
 
 // The game's own size, where the work is shared among threads: a shorter
 // script, compared after every call.
-TEST(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
+using SoftRenderMatchesSdlFullScreen = OnEachPath;
+TEST_P(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
     for (unsigned seed : {101u, 102u, 103u}) {
         Side own{RenderDevice::Create({.width = 540, .height = 1170})};
         Side sdl{RenderDevice::Create({.width = 540, .height = 1170, .sdlSoftware = true})};
@@ -320,6 +375,11 @@ TEST(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
         }
     }
 }
+
+std::string PathName(const ::testing::TestParamInfo<Path>& info) { return Name(info.param); }
+INSTANTIATE_TEST_SUITE_P(Paths, SoftBlitMatchesSdl, ::testing::ValuesIn(Paths()), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SoftStretchMatchesSdl, ::testing::ValuesIn(Paths()), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SoftRenderMatchesSdlFullScreen, ::testing::ValuesIn(Paths()), PathName);
 
 } // namespace
 } // namespace eng

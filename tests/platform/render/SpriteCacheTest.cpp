@@ -181,9 +181,9 @@ TEST_F(SpriteCacheTest, AssetsRootFromEnvironmentOrSetter) {
     const char* old = std::getenv("TAMBLO_ASSETS");
     const std::string saved = old ? old : "";
     setenv("TAMBLO_ASSETS", "/somewhere/assets", 1);
-    EXPECT_EQ(SpriteCache::DefaultAssetsRoot(), "/somewhere/assets");
+    EXPECT_EQ(SpriteCache(*m_device).AssetsRoot(), "/somewhere/assets");
     unsetenv("TAMBLO_ASSETS");
-    EXPECT_EQ(SpriteCache::DefaultAssetsRoot(), std::string(TAMBLO_SOURCE_DIR) + "/assets");
+    EXPECT_EQ(SpriteCache(*m_device).AssetsRoot(), std::string(TAMBLO_SOURCE_DIR) + "/assets");
     if (old) setenv("TAMBLO_ASSETS", saved.c_str(), 1);
 
     LogCapture log;

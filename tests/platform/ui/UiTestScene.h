@@ -6,7 +6,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiComponents.h"
+#include "platform/ui/EngineUiComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ struct UiScene : ::testing::Test {
 
     void SetUp() override {
         eng::Screen::Set(568, 1136);
-        eng::RegisterUiComponents(eng::ComponentRegistry::Instance());
+        eng::RegisterEngineUiComponents(eng::ComponentRegistry::Instance());
         eng::Input::Reset();
         events.Install();
     }

@@ -1,4 +1,4 @@
-#include "platform/ui/UiComponents.h"
+#include "platform/ui/EngineUiComponents.h"
 
 #include "platform/Log.h"
 #include "platform/ui/Button.h"

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-namespace eng {
-
 enum class JazzChanges {
     Turnaround,  ///< I vi ii V twice a bar, with a IV and a VI7 in the second half
     Blackbird,   ///< I, VI7, II7, V7, a bar each: the sunny "sweet" changes
@@ -32,9 +30,7 @@ public:
     static constexpr int kBars = 8;
     /// Stereo interleaved samples, exactly kBars long, seamless when looped;
     /// normalised to a peak of 0.89.
-    static Synth::Buffer Render(const JazzLoopDef& def);
+    static eng::Synth::Buffer Render(const JazzLoopDef& def);
     /// Length of a rendered loop in seconds.
     static double Seconds(const JazzLoopDef& def);
 };
-
-} // namespace eng

@@ -11,6 +11,6 @@
 
 namespace eng {
 
-void RegisterUiComponents(ComponentRegistry& registry);
+void RegisterEngineUiComponents(ComponentRegistry& registry);
 
 } // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/audio/EffectRecipes.h"
+#include "core/sounds/EffectRecipes.h"
 
 #include "platform/audio/Instruments.h"
 #include "platform/audio/NoteSequencer.h"
@@ -7,7 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-namespace eng {
+using namespace eng;
+
 namespace {
 
 using Buffer = Synth::Buffer;
@@ -289,5 +290,3 @@ Buffer EffectRecipes::Liqueur() {
     }
     return Finish(out, 0.85f);
 }
-
-} // namespace eng

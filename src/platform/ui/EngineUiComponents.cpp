@@ -1,4 +1,4 @@
-#include "platform/ui/UiComponents.h"
+#include "platform/ui/EngineUiComponents.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -51,7 +51,7 @@ void BindSelectable(Selectable& s, FieldReader& f) {
 
 } // namespace
 
-void RegisterUiComponents(ComponentRegistry& r) {
+void RegisterEngineUiComponents(ComponentRegistry& r) {
     r.Register<RectTransform>("RectTransform", [](RectTransform& c, FieldReader& f) {
         f.Read("sizeDelta", c.sizeDelta);
         f.Read("size", c.sizeDelta);

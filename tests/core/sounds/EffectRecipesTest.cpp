@@ -1,4 +1,4 @@
-#include "platform/audio/EffectRecipes.h"
+#include "core/sounds/EffectRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+using eng::Synth;
+
 namespace {
 
 struct Quarters {
@@ -109,5 +110,3 @@ TEST(EffectRecipes, ClipsEndWithoutAClick) {
         EXPECT_LT(std::fabs(b.back()), 1e-3f);
     }
 }
-
-} // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/audio/JazzLoop.h"
+#include "core/sounds/JazzLoop.h"
 
 #include "platform/audio/Instruments.h"
 #include "platform/audio/NoteSequencer.h"
@@ -17,7 +17,8 @@
 // answer a step higher, call, cadence) with strong beats on chord tones and
 // passing notes from the major scale, which keeps it hummable.
 
-namespace eng {
+using namespace eng;
+
 namespace {
 
 enum class Quality { Maj7, Six, Dom7, Min7, Dim7 };
@@ -271,5 +272,3 @@ Synth::Buffer JazzLoop::Render(const JazzLoopDef& def) {
     Synth::Normalize(out, 0.89f);
     return out;
 }
-
-} // namespace eng

@@ -1,10 +1,10 @@
-#include "platform/audio/JazzLoop.h"
+#include "core/sounds/JazzLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace eng {
+using eng::Synth;
 
 TEST(JazzLoop, IsExactlyEightBarsAndNormalised) {
     JazzLoopDef def{.bpm = 150, .seed = 4};
@@ -41,5 +41,3 @@ TEST(JazzLoop, SoundsAllTheWayThrough) {
         EXPECT_GT(Synth::Peak(part), 0.1f) << "at " << double(at) / 2 / Synth::kSampleRate << " s";
     }
 }
-
-} // namespace eng
