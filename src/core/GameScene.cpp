@@ -1,4 +1,5 @@
 #include "core/GameScene.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAd/TzAd.h"
@@ -203,9 +204,9 @@ eng::Routine GameScene::EndlessHomeAni() {
     changing = true;
     eng::GameObject* white = CreateLevel::instance ? CreateLevel::instance->WhiteImage.Get() : nullptr;
     if (white) {
-        PlayLook::SetColor(white, Tuner::UIColors[0][12] * eng::Color{1, 1, 1, 0});
+        Look::SetColor(white, Tuner::UIColors[0][12] * eng::Color{1, 1, 1, 0});
         white->SetActive(true);
-        PlayLook::Fade(white, 1, {.duration = 0.3f, .ease = eng::Ease::InOutSine});
+        Look::Fade(white, 1, {.duration = 0.3f, .ease = eng::Ease::InOutSine});
     }
     co_await eng::WaitSeconds(0.3f);
 
@@ -221,7 +222,7 @@ eng::Routine GameScene::EndlessHomeAni() {
 
     if ((white = CreateLevel::instance ? CreateLevel::instance->WhiteImage.Get() : nullptr)) {
         eng::Handle<eng::GameObject> h(white);
-        PlayLook::Fade(white, 0, {.duration = 0.3f, .ease = eng::Ease::InOutSine, .onComplete = [h] {
+        Look::Fade(white, 0, {.duration = 0.3f, .ease = eng::Ease::InOutSine, .onComplete = [h] {
             if (eng::GameObject* w = h.Get()) w->SetActive(false);
         }});
     }

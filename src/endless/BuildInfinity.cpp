@@ -1,4 +1,5 @@
 #include "endless/BuildInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/CreateLevelInfinity.h"
@@ -12,7 +13,6 @@
 #include "play/FloorData.h"
 #include "play/MovingCup.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -89,8 +89,8 @@ float BuildInfinity::CupX(float p, float cupWidthLayout) { return p * (Tuner::sc
 void BuildInfinity::Start() {
     GameDb& db = PlayGameDb();
     if (GameScene* view = GameScene::instance) {
-        PlayLook::SetText(view->TopLevelText.Get(), "SCORE: 0");
-        PlayLook::SetText(view->TopTryText.Get(), "BEST: " + std::to_string(db.endlessHighestScore));
+        Look::SetText(view->TopLevelText.Get(), "SCORE: 0");
+        Look::SetText(view->TopTryText.Get(), "BEST: " + std::to_string(db.endlessHighestScore));
     }
     instance = this;
     floorText = 1;
@@ -131,8 +131,8 @@ Routine BuildInfinity::BuildFirst() {
         }
         if (fd) {
             fd->cupType = 0;
-            PlayLook::SetRgb(fd->CupImage.Get(), Color::Bytes(255, 90, 90));
-            PlayLook::SetText(fd->FloorText.Get(), "0");
+            Look::SetRgb(fd->CupImage.Get(), Color::Bytes(255, 90, 90));
+            Look::SetText(fd->FloorText.Get(), "0");
             fd->FloorPoint = floorText;
         }
         nowFloor = Handle<GameObject>(first);
@@ -335,7 +335,7 @@ void BuildInfinity::BuildOne(int n, int i) {
         DarkAreaBar::darkAreaExist = true;
         DarkAreaBar::fading = false;
         for (size_t k = 0; k < DarkAreaImage.size() && k < 3; ++k)
-            PlayLook::SetAlpha(DarkAreaImage[k].Get(), k < 2 ? 245.f / 255.f : 1.f);
+            Look::SetAlpha(DarkAreaImage[k].Get(), k < 2 ? 245.f / 255.f : 1.f);
     }
 
     Number(floor, kind);
@@ -344,12 +344,12 @@ void BuildInfinity::BuildOne(int n, int i) {
 void BuildInfinity::Number(GameObject* floor, int kind) {
     auto* fd = floor ? floor->GetComponent<FloorData>() : nullptr;
     if (fd) {
-        PlayLook::SetText(fd->FloorText.Get(), std::to_string(floorText));
+        Look::SetText(fd->FloorText.Get(), std::to_string(floorText));
         fd->FloorPoint = floorText;
     }
     if (kind == 3) {
         floorText += 1;
-        if (fd) PlayLook::SetText(fd->DoubleFloorText.Get(), std::to_string(floorText));
+        if (fd) Look::SetText(fd->DoubleFloorText.Get(), std::to_string(floorText));
         GiftScheduleSkip(floorText);
     }
     floorText += 1;

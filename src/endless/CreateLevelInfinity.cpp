@@ -1,10 +1,10 @@
 #include "endless/CreateLevelInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
@@ -63,7 +63,7 @@ void CreateLevelInfinity::OnDestroy() {
 void CreateLevelInfinity::HideGameOverScreen() {
     if (GameObject* w = WhiteImage.Get()) {
         Tween::Kill(w);
-        PlayLook::SetAlpha(w, 0);
+        Look::SetAlpha(w, 0);
         w->SetActive(false);
     }
     for (const auto* h : {&GameOverPoint, &HighPoint, &GameOverTitle}) {
@@ -91,7 +91,7 @@ Routine CreateLevelInfinity::LevelUp() {
     GameScene::oneStageAnyliticsAttempNumber = 0;
     GameScene::oneStageAttempNumber += 1;
     if (GameScene* view = GameScene::instance)
-        PlayLook::SetText(view->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAnyliticsAttempNumber));
+        Look::SetText(view->TopTryText.Get(), "Try : " + std::to_string(GameScene::oneStageAnyliticsAttempNumber));
     GameScene::rubberBandingExtraTime = 0;
     ifLevelUpStall = true;
     runRecorded = false;
@@ -121,14 +121,14 @@ void CreateLevelInfinity::RestartLevel() {
 
 Routine CreateLevelInfinity::WhiteAni() {
     co_await WaitSeconds(0.2f);
-    PlayLook::SetText(GameOverPoint.Get(), "<size= 420>" + std::to_string(GlassBallInfinity::gamePoint) + "</size>");
-    PlayLook::SetText(HighPoint.Get(), "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
+    Look::SetText(GameOverPoint.Get(), "<size= 420>" + std::to_string(GlassBallInfinity::gamePoint) + "</size>");
+    Look::SetText(HighPoint.Get(), "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
     const TweenDef fade{.duration = 0.3f, .ease = Ease::InOutSine};
     if (GameObject* w = WhiteImage.Get()) {
         w->SetActive(true);
-        PlayLook::Fade(w, 0.97f, fade);
+        Look::Fade(w, 0.97f, fade);
     }
-    for (const auto* h : {&GameOverPoint, &HighPoint, &GameOverTitle}) PlayLook::Fade(h->Get(), 1, fade);
+    for (const auto* h : {&GameOverPoint, &HighPoint, &GameOverTitle}) Look::Fade(h->Get(), 1, fade);
     co_await WaitSeconds(0.3f);
     Show(ResultButton, true);
 }

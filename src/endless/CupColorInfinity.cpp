@@ -1,7 +1,7 @@
 #include "endless/CupColorInfinity.h"
+#include "core/Look.h"
 
 #include "play/FloorData.h"
-#include "play/PlayLook.h"
 #include "platform/scene/GameObject.h"
 
 std::array<eng::Color, 16> CupColorInfinity::DefaultColors() {
@@ -18,6 +18,6 @@ void CupColorInfinity::OnDestroy() {
 
 void CupColorInfinity::ColorTheCup(eng::GameObject* floor) {
     auto* fd = floor ? floor->GetComponent<FloorData>() : nullptr;
-    if (fd) PlayLook::SetColor(fd->CupImage.Get(), ColorList[static_cast<size_t>(whichColorNow) % ColorList.size()]);
+    if (fd) Look::SetColor(fd->CupImage.Get(), ColorList[static_cast<size_t>(whichColorNow) % ColorList.size()]);
     whichColorNow = (whichColorNow + 1) % 16;
 }

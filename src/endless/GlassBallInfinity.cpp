@@ -1,4 +1,5 @@
 #include "endless/GlassBallInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
@@ -15,7 +16,6 @@
 #include "play/MovingCup.h"
 #include "play/PlayAudio.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -94,7 +94,7 @@ void GlassBallInfinity::Start() {
                 o->SetActive(true);
                 o->transform.localScale = {1, 1, 1};
                 o->transform.localRotation = 0;
-                PlayLook::SetAlpha(o, 1);
+                Look::SetAlpha(o, 1);
             }
         if (GameObject* heart = view->ExtraLifeHeart.Get()) {
             heart->SetActive(true);
@@ -114,7 +114,7 @@ void GlassBallInfinity::Start() {
         if (GameObject* text = view->NewHighText.Get()) {
             Tween::Kill(text);
             text->transform.localScale = {1, 1, 1};
-            PlayLook::SetText(text, "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
+            Look::SetText(text, "BEST: " + std::to_string(PlayGameDb().endlessHighestScore));
             text->SetActive(true);
         }
         Show(view->HeartGroup, true);
@@ -352,7 +352,7 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         float drop = 5.4f;
         if (leftCup) {
             if (leftCup->ifBlock && leftCup->BlockItem)
-                PlayLook::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f, .ease = Ease::InOutSine});
+                Look::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f, .ease = Ease::InOutSine});
             Tween::Kill(TheCup.Get());
             if (leftCup->ifHigh && !fly) drop = 10.8f;
             else fly = false;
@@ -381,7 +381,7 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         if (LightImage)
             Tween::Scale(LightImage.Get(), pc && pc->ifHigh ? 2.f : 1.f, {.duration = 0.5f, .ease = Ease::InOutSine});
         GameScene* view = GameScene::instance;
-        if (view) PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+        if (view) Look::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
         if (gamePoint > PlayGameDb().endlessHighestScore && !overHigh) {
             overHigh = true;
             // On the ball: the banner ends with its run.
@@ -401,19 +401,19 @@ void GlassBallInfinity::LandCup(GameObject* cup) {
         StartSweep(cup, pc);
         if (pc && !pc->ifDark && LightImage) {
             Handle<GameObject> light = LightImage;
-            PlayLook::Fade(LightImage.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [light] {
+            Look::Fade(LightImage.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [light] {
                 if (GameObject* o = light.Get()) o->SetActive(false);
             }});
         }
         if (pc) {
             Show(pc->EnableBar, false);
-            PlayLook::SetRgb(pc->Floor.Get(), Color::White());
-            if (fd && fd->FloorImage) PlayLook::SetRgb(fd->FloorImage.Get(), Color::White());
+            Look::SetRgb(pc->Floor.Get(), Color::White());
+            if (fd && fd->FloorImage) Look::SetRgb(fd->FloorImage.Get(), Color::White());
             if (pc->fallable && pc->Floor)
                 if (auto* slab = pc->Floor->GetComponent<Floor>())
                     for (const auto* side : {&slab->LeftFallFloor, &slab->RightFallFloor})
-                        for (auto& piece : *side) PlayLook::SetRgb(piece.Get(), Color::White());
-            PlayLook::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
+                        for (auto& piece : *side) Look::SetRgb(piece.Get(), Color::White());
+            Look::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
         }
     } else if (!GameScene::GameOver) {
         ShowLucky();

@@ -4,10 +4,10 @@
 // three held. A late shot breaks a combo of up to 10 steps; from 11 on the
 // next scoring landing completes the ring whatever the shot.
 #include "endless/GlassBallInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
-#include "play/PlayLook.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTween.h"
@@ -56,7 +56,7 @@ void GlassBallInfinity::ComboAni() {
     text->transform.SetPosition({std::clamp(p.x, -half, half), p.y + 2, text->transform.position().z});
     text->transform.localRotation = 0;
     const bool life = comboCount >= Tuner::comboNumber;
-    PlayLook::SetText(text, life ? "LIFE+1" : "COMBO X" + std::to_string(comboCount));
+    Look::SetText(text, life ? "LIFE+1" : "COMBO X" + std::to_string(comboCount));
     Handle<GameObject> h(text);
     Tween::Kill(text);
     Tween::Scale(text, life ? 1.2f : 1.f, {.duration = 0.7f, .ease = Ease::OutElastic, .onComplete = [h] {
@@ -86,6 +86,6 @@ void GlassBallInfinity::checkLife() {
         Tween::Scale(heart, 0.75f, {.duration = 0.2f, .ease = Ease::InSine, .onComplete = [h] {
             if (GameObject* o = h.Get()) Tween::Scale(o, 0.5f, {.duration = 0.2f, .ease = Ease::OutSine});
         }});
-        PlayLook::SetRgb(heart, static_cast<int>(i) < n ? Color::White() : Color{0, 0, 0, 1});
+        Look::SetRgb(heart, static_cast<int>(i) < n ? Color::White() : Color{0, 0, 0, 1});
     }
 }

@@ -10,6 +10,7 @@
 // One loss is handled once: further floor contacts while a revive runs, or
 // after the game over began, are ignored.
 #include "endless/GlassBallInfinity.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "core/GameScene.h"
@@ -20,7 +21,6 @@
 #include "play/FloorData.h"
 #include "play/PlayAudio.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -60,14 +60,14 @@ void BurstRing() {
         }});
         Tween::Scale(frame, 3.f, {.duration = 0.6f, .ease = Ease::OutCirc});
     }
-    for (GameObject* o : {FillObj(), Frame()}) PlayLook::Fade(o, 0, {.duration = 0.6f, .ease = Ease::InOutSine});
+    for (GameObject* o : {FillObj(), Frame()}) Look::Fade(o, 0, {.duration = 0.6f, .ease = Ease::InOutSine});
 }
 /// The ring back at rest, empty and opaque.
 void RestoreRing() {
     for (GameObject* o : {Frame(), View() ? View()->ExtraLifeEmptyHeart.Get() : nullptr})
         if (o) Tween::Scale(o, 1.f, {.duration = 0.3f, .ease = Ease::OutSine});
     if (Image* fill = Fill()) fill->fillAmount = 0;
-    for (GameObject* o : {Frame(), FillObj()}) PlayLook::SetAlpha(o, 1);
+    for (GameObject* o : {Frame(), FillObj()}) Look::SetAlpha(o, 1);
 }
 void EmptyRing() {
     if (Image* fill = Fill()) Tween::FillAmount(fill, 0, {.duration = 1.f, .ease = Ease::OutElastic});
@@ -279,9 +279,9 @@ Routine GlassBallInfinity::GameOverAni2() {
             if (fd) {
                 auto grey = [](GameObject* o) {
                     if (!o) return;
-                    const Color k = PlayLook::Colour(o);
+                    const Color k = Look::Colour(o);
                     const float g = 0.3f * k.r + 0.59f * k.g + 0.11f * k.b;
-                    PlayLook::SetColor(o, Color{g, g, g, 1});
+                    Look::SetColor(o, Color{g, g, g, 1});
                 };
                 grey(fd->CupImage.Get());
                 if (pc && pc->ifHigh) grey(fd->SpecialObj.Get());

@@ -7,6 +7,7 @@
 // world moves only once the landing floor is built, however slowly the
 // frames come.
 #include "endless/GlassBallInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
@@ -17,7 +18,6 @@
 #include "play/EffectBar.h"
 #include "play/FloorData.h"
 #include "play/PlayAudio.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -60,18 +60,18 @@ void GlassBallInfinity::RideTrigger(GameObject* gift, bool rocket) {
     StopRoutine("stuckBallExit");
     TheCup = Handle<GameObject>(cup);
     auto* pc = cup->GetComponent<PlayerCup>();
-    if (pc) PlayLook::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
+    if (pc) Look::SetRgb(pc->LevelText.Get(), GameScene::halfWhite);
     auto* fd = cup->Parent() ? cup->Parent()->GetComponent<FloorData>() : nullptr;
     if (fd) gamePoint = fd->FloorPoint;
     if (GameScene* view = GameScene::instance) {
-        PlayLook::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
+        Look::SetText(view->TopLevelText.Get(), "SCORE: " + std::to_string(gamePoint));
         if (overHigh && !IsRoutineRunning("ShowNewHigh")) view->RefreshBestLine();
     }
     if (DarkAreaBar::instance) DarkAreaBar::instance->darkDetect();
     ComboStep(false);
     if (pc && !pc->ifDark && LightImage) {
         Handle<GameObject> light = LightImage;
-        PlayLook::Fade(LightImage.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [light] {
+        Look::Fade(LightImage.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [light] {
             if (GameObject* o = light.Get()) o->SetActive(false);
         }});
     }

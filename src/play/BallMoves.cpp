@@ -1,7 +1,7 @@
 #include "play/BallMoves.h"
+#include "core/Look.h"
 
 #include "levels/Tuner.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Random.h"
 #include "platform/anim/Tween.h"
@@ -88,7 +88,7 @@ void BallMoves::ShowLucky(World& world, const TemplateRef& text, GameObject* cup
     t->transform.localScale = {0, 0, 1};
     Handle<GameObject> h(t);
     Tween::Scale(t, 1, {.duration = 0.7f, .ease = Ease::OutElastic, .onComplete = [h] {
-        PlayLook::Fade(h.Get(), 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
+        Look::Fade(h.Get(), 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
             if (GameObject* o = h.Get()) o->SetActive(false);
         }});
     }});

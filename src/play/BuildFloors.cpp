@@ -1,4 +1,5 @@
 #include "play/BuildFloors.h"
+#include "core/Look.h"
 
 #include "levels/FloorKind.h"
 #include "levels/Tuner.h"
@@ -8,7 +9,6 @@
 #include "play/Floor.h"
 #include "play/FloorData.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "core/GameScene.h"
 #include "platform/Log.h"
@@ -116,7 +116,7 @@ GameObject* BuildFloors::Lay(const TemplateRef& ref, int siblingIndex) {
 Routine BuildFloors::BuildFirst() {
     co_await EndOfFrame();
     const levelData& L = PlayLevel();
-    PlayLook::SetText(SpecialText.Get(), L.specialName);
+    Look::SetText(SpecialText.Get(), L.specialName);
     int doubles = static_cast<int>(std::count_if(L.FloorList.begin(), L.FloorList.end(),
                                                  [](const floorData& f) { return f.FloorType == FloorKind::Level::DoubleFloor; }));
     floorText = static_cast<int>(L.FloorList.size()) - 2 + doubles;
@@ -131,7 +131,7 @@ Routine BuildFloors::BuildFirst() {
         }
         if (fd) {
             fd->cupType = 0;
-            PlayLook::SetText(fd->FloorText.Get(), std::to_string(floorText + 1));
+            Look::SetText(fd->FloorText.Get(), std::to_string(floorText + 1));
             fd->FloorPoint = floorText;
         }
         CupColor::ColorFirstOrLastCup(first, false);
@@ -221,7 +221,7 @@ void BuildFloors::LayBody(int i) {
         const float s = Tuner::PlayerCupSize + GameScene::rubberBandingExtraSize;
         Vec3 c = cupObj->transform.position();
         if (SpecialText) {
-            if (!PlayLook::GetText(SpecialText.Get()).empty() && SpecialImage) SpecialImage->SetActive(true);
+            if (!Look::GetText(SpecialText.Get()).empty() && SpecialImage) SpecialImage->SetActive(true);
             SpecialText->transform.SetPosition({c.x, c.y + 3.4f, SpecialText->transform.position().z});
             SpecialText->transform.localScale = {1 / s, 1, 1};
             SpecialText->SetParent(cupObj, true);
@@ -229,7 +229,7 @@ void BuildFloors::LayBody(int i) {
         if (SpecialImage) {
             SpecialImage->SetParent(cupObj, true);
             SpecialImage->transform.localScale = {1 / s, 1, 1};
-            bool narrow = PlayLook::GetText(SpecialText.Get()) == "Narrow Glass";
+            bool narrow = Look::GetText(SpecialText.Get()) == "Narrow Glass";
             SpecialImage->transform.SetPosition({(c.x + (narrow ? 0.6f : 1.1f)) / s, c.y + (narrow ? 2.6f : 2.f), c.z});
             SpecialImage->SetAsFirstSibling();
         }
@@ -254,7 +254,7 @@ void BuildFloors::LayBody(int i) {
     if (F.FloorType == FloorKind::Level::Curtain && fd && fd->SpecialObj) {
         GameObject* curtain = fd->SpecialObj.Get();
         int map = Tuner::thisButtonGroup(PlayGameDb().GameLevel);
-        PlayLook::SetRgb(curtain, Tuner::UIColors[static_cast<size_t>(map)][12]);
+        Look::SetRgb(curtain, Tuner::UIColors[static_cast<size_t>(map)][12]);
         float q = F.specialIfRandom ? static_cast<float>(Draw(-100, 100)) : F.specialPlace;
         curtain->transform.localPosition.x = CupX(q, w);
         curtain->transform.localPosition.y = (F.nextFloor * 540 + 150) / 100;
@@ -266,10 +266,10 @@ void BuildFloors::LayBody(int i) {
     if (F.FloorType == FloorKind::Level::DoubleFloor) transform().localPosition.y += kRise;
 
     if (fd) {
-        PlayLook::SetText(fd->FloorText.Get(), std::to_string(floorText));
+        Look::SetText(fd->FloorText.Get(), std::to_string(floorText));
         floorText -= 1;
         if (F.FloorType == FloorKind::Level::DoubleFloor) {
-            PlayLook::SetText(fd->DoubleFloorText.Get(), std::to_string(floorText));
+            Look::SetText(fd->DoubleFloorText.Get(), std::to_string(floorText));
             floorText -= 1;
         }
     }
@@ -311,6 +311,6 @@ void BuildFloors::LayBody(int i) {
         DarkAreaBar::darkAreaExist = true;
         DarkAreaBar::fading = false;
         for (size_t k = 0; k < DarkAreaImage.size() && k < 3; ++k)
-            PlayLook::SetAlpha(DarkAreaImage[k].Get(), k < 2 ? 245.f / 255.f : 1.f);
+            Look::SetAlpha(DarkAreaImage[k].Get(), k < 2 ? 245.f / 255.f : 1.f);
     }
 }

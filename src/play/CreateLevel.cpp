@@ -1,4 +1,5 @@
 #include "play/CreateLevel.h"
+#include "core/Look.h"
 
 #include "Technologies/RemoteConfig.h"
 #include "Technologies/TechMgr.h"
@@ -184,16 +185,16 @@ void CreateLevel::Bounce(GameObject* button) {
 void CreateLevel::FadeWhiteIn(float duration) {
     GameObject* white = Obj(WhiteImage);
     if (!white) return;
-    PlayLook::SetAlpha(white, 0);
+    Look::SetAlpha(white, 0);
     white->SetActive(true);
-    PlayLook::Fade(white, 1, {.duration = duration, .ease = Ease::InOutSine});
+    Look::Fade(white, 1, {.duration = duration, .ease = Ease::InOutSine});
 }
 
 void CreateLevel::FadeWhiteOut(float duration) {
     GameObject* white = Obj(WhiteImage);
     if (!white) return;
     Handle<GameObject> h(white);
-    PlayLook::Fade(white, 0, {.duration = duration, .ease = Ease::InOutSine, .onComplete = [h] {
+    Look::Fade(white, 0, {.duration = duration, .ease = Ease::InOutSine, .onComplete = [h] {
         if (GameObject* w = h.Get()) w->SetActive(false);
     }});
 }
@@ -373,13 +374,13 @@ Routine CreateLevel::WhiteAni() {
     // Runs on its starter (the ball, a cup or this object): every step reads
     // the flow through `this`, which outlives the copy.
     GameObject* white = Obj(WhiteImage);
-    if (white) PlayLook::SetColor(white, Color{23.f / 255.f, 23.f / 255.f, 23.f / 255.f, 0});
+    if (white) Look::SetColor(white, Color{23.f / 255.f, 23.f / 255.f, 23.f / 255.f, 0});
     GameScene* view = View();
-    if (view) PlayLook::SetText(Obj(view->TopLevelText), "Level : " + std::to_string(PlayGameDb().GameLevel + 1));
+    if (view) Look::SetText(Obj(view->TopLevelText), "Level : " + std::to_string(PlayGameDb().GameLevel + 1));
     if (GlassBall* ball = GlassBall::instance) ball->gameObject()->tag = "PassBall";
     if (white) {
         white->SetActive(true);
-        PlayLook::Fade(white, 1, {.duration = 0.15f, .ease = Ease::InOutSine});
+        Look::Fade(white, 1, {.duration = 0.15f, .ease = Ease::InOutSine});
     }
     co_await WaitSeconds(0.15f);
 

@@ -2,6 +2,7 @@
 // intro of the two clinking glasses, and the pulse of the furthest unlocked
 // level's button.
 #include "play/CreateLevel.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "levels/Tuner.h"
@@ -103,8 +104,8 @@ void CreateLevel::ApplyBanner(const Banner& b) {
         Show(view->LevelUIGroup, !b.boss);
         Show(view->BossLevelUIGroup, b.boss);
         if (b.boss) {
-            for (size_t i = 0; i < 3; ++i) PlayLook::SetRgb(At(view->BossBannerObj, i), pal[6 + i]);
-            PlayLook::SetText(At(view->BossBannerObj, 3), b.line2);
+            for (size_t i = 0; i < 3; ++i) Look::SetRgb(At(view->BossBannerObj, i), pal[6 + i]);
+            Look::SetText(At(view->BossBannerObj, 3), b.line2);
         }
     }
     // A colour brings its own alpha back, undoing the last intro's fade.
@@ -134,7 +135,7 @@ Routine CreateLevel::LevelUp() {
 
     GameDb& db = PlayGameDb();
     GameScene* view = GameScene::instance;
-    if (view) PlayLook::SetText(view->TopLevelText.Get(), "Level : " + std::to_string(db.GameLevel + 1));
+    if (view) Look::SetText(view->TopLevelText.Get(), "Level : " + std::to_string(db.GameLevel + 1));
     co_await EndOfFrame();
 
     GameScene::oneStageAttempNumber += 1;
@@ -171,14 +172,14 @@ Routine CreateLevel::LevelUp() {
     PlayLook::PaintBackground(pal[12]);
     NewCopy();
     if (GameObject* block = LevelBlock.Get()) {
-        PlayLook::SetAlpha(block, 0);
+        Look::SetAlpha(block, 0);
         block->SetActive(true);
     }
     const bool boss = PlayLevel().isBoss;
     ApplyBanner(BannerFor(db.GameLevel, db.targetMapID, boss));
     for (GameObject* line : {LevelBlockText.Get(), LevelBlockText2.Get()})
         if (line) line->transform.localPosition = {Tuner::screenAspect, line->transform.localPosition.y, 0};
-    PlayLook::Fade(LevelBlock.Get(), 1, {.duration = 0.3f, .ease = Ease::InOutSine});
+    Look::Fade(LevelBlock.Get(), 1, {.duration = 0.3f, .ease = Ease::InOutSine});
     co_await WaitSeconds(0.2f);
 
     if (GameObject* old = PrevLevel.Get(); old && old != CurrentLevel.Get()) {
@@ -207,13 +208,13 @@ Routine CreateLevel::LevelUp() {
     }
 
     for (GameObject* line : {LevelBlockText.Get(), LevelBlockText2.Get()})
-        PlayLook::Fade(line, 0, {.duration = 0.5f, .ease = Ease::InOutSine});
+        Look::Fade(line, 0, {.duration = 0.5f, .ease = Ease::InOutSine});
     co_await WaitSeconds(0.3f);
 
     if (!boss) InterstitialPacing();
     if (GameObject* block = LevelBlock.Get()) {
         Handle<GameObject> h(block);
-        PlayLook::Fade(block, 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [h] {
+        Look::Fade(block, 0, {.duration = 0.5f, .ease = Ease::InOutSine, .onComplete = [h] {
             if (GameObject* b = h.Get()) b->SetActive(false);
         }});
     }
@@ -236,7 +237,7 @@ Routine CreateLevel::BossCupClickAni() {
     for (GameObject* part : {At(BossCup1Obj, 1), At(BossCup2Obj, 1)})
         if (part) {
             part->transform.SetRotation(0);
-            PlayLook::SetRgb(part, pal[4]);
+            Look::SetRgb(part, pal[4]);
         }
     Show(BossEffectBarGroup, true);
     for (GameObject* glass : {left, right})
@@ -244,7 +245,7 @@ Routine CreateLevel::BossCupClickAni() {
     co_await EndOfFrame();
 
     for (const Objects* bars : {&BossEffectBar, &BossCup1EffectBar, &BossCup2EffectBar})
-        for (auto& bar : *bars) PlayLook::SetRgb(bar.Get(), pal[5]);
+        for (auto& bar : *bars) Look::SetRgb(bar.Get(), pal[5]);
     if (left) Tween::MoveX(left, -1.1f, {.duration = 0.6f, .ease = Ease::InSine});
     if (right) Tween::MoveX(right, 1.1f, {.duration = 0.6f, .ease = Ease::InSine});
     co_await WaitSeconds(0.6f);

@@ -6,6 +6,7 @@
 // While an offer is open the screen status is Revive, so the back key
 // declines it; a reward counts only while the offer waits for one.
 #include "play/CreateLevel.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAd/TzAd.h"
@@ -130,9 +131,9 @@ void CreateLevel::PanelIn() {
     reviveState = ReviveState::Popping;
     if (GameObject* board = p->BlandBoard.Get()) {
         // A board at rest fades up from clear.
-        if (!board->activeSelf()) PlayLook::SetAlpha(board, 0);
+        if (!board->activeSelf()) Look::SetAlpha(board, 0);
         board->SetActive(true);
-        PlayLook::Fade(board, 0.7f, {.duration = 0.2f, .ease = Ease::InOutSine});
+        Look::Fade(board, 0.7f, {.duration = 0.2f, .ease = Ease::InOutSine});
     }
     Bland::Raise(this);
     if (GameObject* g = p->ReviveGroup.Get()) g->SetActive(true);
@@ -260,7 +261,7 @@ void CreateLevel::BlurDown() {
     if (NoBlurCanvus* p = Panel())
         if (GameObject* board = p->BlandBoard.Get()) {
             Handle<GameObject> h(board);
-            PlayLook::Fade(board, 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
+            Look::Fade(board, 0, {.duration = 0.2f, .ease = Ease::InOutSine, .onComplete = [h] {
                 if (GameObject* b = h.Get()) b->SetActive(false);
             }});
         }

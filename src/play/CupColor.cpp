@@ -1,10 +1,10 @@
 #include "play/CupColor.h"
+#include "core/Look.h"
 
 #include "levels/Tuner.h"
 #include "play/Floor.h"
 #include "play/FloorData.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 
 #include <algorithm>
@@ -18,15 +18,15 @@ const auto& Palette() {
 
 void Paint(GameObject* o, Color image, Color shadow) {
     if (!o) return;
-    PlayLook::SetRgb(o, image);
-    PlayLook::SetRgb(o->Find("Shadow"), shadow);
+    Look::SetRgb(o, image);
+    Look::SetRgb(o->Find("Shadow"), shadow);
 }
 
 void Walk(GameObject* floor, Color image, Color shadow, Color text) {
     auto* fd = floor ? floor->GetComponent<FloorData>() : nullptr;
     if (!fd) return;
     Paint(fd->FloorImage.Get(), image, shadow);
-    if (fd->FloorText) PlayLook::SetRgb(fd->FloorText.Get(), text);
+    if (fd->FloorText) Look::SetRgb(fd->FloorText.Get(), text);
     if (auto* slab = floor->GetComponentInChildren<Floor>(true)) {
         // Each side walks its own array, so uneven sides are painted in full.
         for (auto& p : slab->LeftFallFloor) Paint(p.Get(), image, shadow);
@@ -35,7 +35,7 @@ void Walk(GameObject* floor, Color image, Color shadow, Color text) {
     auto* cup = floor->GetComponentInChildren<PlayerCup>(true);
     if (cup && cup->ifHigh) {
         Paint(fd->FakeFloor.Get(), image, shadow);
-        if (fd->FloorText) PlayLook::SetRgb(fd->DoubleFloorText.Get(), text);
+        if (fd->FloorText) Look::SetRgb(fd->DoubleFloorText.Get(), text);
     }
 }
 } // namespace
@@ -53,7 +53,7 @@ void CupColor::ColorFirstOrLastCup(GameObject* floor, bool ifTop) {
         Paint(fd->FloorImage.Get(), p[15], p[16]);
     } else {
         Paint(fd->FloorImage.Get(), p[13], p[14]);
-        PlayLook::SetRgb(fd->FloorText.Get(), p[17]);
+        Look::SetRgb(fd->FloorText.Get(), p[17]);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "play/DarkAreaBar.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/GlassBallInfinity.h"
 #include "play/GlassBall.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 
 using namespace eng;
@@ -69,7 +69,7 @@ void DarkAreaBar::FadeOverlay(bool hideAfter) {
                 for (size_t k = 0; k < images.size() && k < 3; ++k)
                     if (GameObject* o = images[k].Get()) o->SetActive(false);
             };
-        PlayLook::Fade(DarkAreaImage[i].Get(), 0, def);
+        Look::Fade(DarkAreaImage[i].Get(), 0, def);
     }
 }
 
@@ -77,7 +77,7 @@ Routine DarkAreaBar::intoTheDarkLevel(GameObject* ballObject) {
     auto* ball = ballObject ? ballObject->GetComponent<GlassBall>() : nullptr;
     if (ball) {
         if (!ball->LightImage.empty() && ball->LightImage[0]) ball->LightImage[0]->SetActive(true);
-        for (size_t i = 0; i < ball->LightImage.size() && i < 5; ++i) PlayLook::Fade(ball->LightImage[i].Get(), 1, Fade());
+        for (size_t i = 0; i < ball->LightImage.size() && i < 5; ++i) Look::Fade(ball->LightImage[i].Get(), 1, Fade());
     }
     co_await WaitSeconds(kLightLead);
     FadeOverlay(true);
@@ -89,7 +89,7 @@ Routine DarkAreaBar::intoTheDarkEndless(GameObject* ballObject) {
     auto* ball = ballObject ? ballObject->GetComponent<GlassBallInfinity>() : nullptr;
     if (ball && ball->LightImage) {
         ball->LightImage->SetActive(true);
-        PlayLook::Fade(ball->LightImage.Get(), 1, Fade());
+        Look::Fade(ball->LightImage.Get(), 1, Fade());
     }
     co_await WaitSeconds(kLightLead);
     FadeOverlay(false);

@@ -1,11 +1,11 @@
 #include "play/EffectlineCreater.h"
+#include "core/Look.h"
 
 #include "levels/Tuner.h"
 #include "platform/Log.h"
 #include "platform/scene/SceneLoader.h"
 #include "play/EffecttRing.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 
 #include <algorithm>
 
@@ -27,6 +27,6 @@ GameObject* EffectlineCreater::createEffect(GameObject* targetButton, bool ifBos
     ring->SetSiblingIndex(99);
     const int map = std::clamp(PlayGameDb().targetMapID, 0, Tuner::MapCount - 1);
     if (auto* r = ring->GetComponent<EffecttRing>())
-        PlayLook::SetRgb(r->Check.Get(), Tuner::UIColors[size_t(map)][ifBoss ? 10 : 9]);
+        Look::SetRgb(r->Check.Get(), Tuner::UIColors[size_t(map)][ifBoss ? 10 : 9]);
     return ring;
 }

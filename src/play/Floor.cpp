@@ -1,7 +1,7 @@
 #include "play/Floor.h"
+#include "core/Look.h"
 
 #include "levels/Tuner.h"
-#include "play/PlayLook.h"
 #include "platform/anim/Tween.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -31,7 +31,7 @@ void Floor::OnTriggerEnter2D(const Collider2DRef& other) {
 Routine Floor::RedBarAni(Handle<GameObject> bar, float scaleX, float grow) {
     Tween::ScaleX(bar.Get(), scaleX, {.duration = grow});
     co_await WaitSeconds(1.f);
-    PlayLook::Fade(bar.Get(), 0.f, {.duration = 0.3f});
+    Look::Fade(bar.Get(), 0.f, {.duration = 0.3f});
 }
 
 void Floor::CreateRedBar(GameObject* ball) {

@@ -1,4 +1,5 @@
 #include "play/GlassBall.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzStats/TzStats.h"
@@ -106,7 +107,7 @@ void GlassBall::OnDestroy() {
 Routine GlassBall::BallBegin() {
     co_await EndOfFrame();
     const int map = Tuner::thisButtonGroup(PlayGameDb().GameLevel);
-    PlayLook::SetRgb(innerCube.Get(), (*MapPalette(map))[12]);
+    Look::SetRgb(innerCube.Get(), (*MapPalette(map))[12]);
     GameObject* self = gameObject();
     const float size = Tuner::PlayerCupSize;
     if (CreateLevel::ifLevelUpStall) {
@@ -278,9 +279,9 @@ void GlassBall::LandCup(GameObject* cup) {
         PlayerCup* leftCup = Cup();
         nowCupNumber -= 1;
         if (nowCupNumber == floors - 2 && BuildFloors::instance && BuildFloors::instance->SpecialText)
-            PlayLook::Fade(BuildFloors::instance->SpecialText.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine});
+            Look::Fade(BuildFloors::instance->SpecialText.Get(), 0, {.duration = 0.5f, .ease = Ease::InOutSine});
         if (leftCup && leftCup->ifBlock && leftCup->BlockItem)
-            PlayLook::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f, .ease = Ease::InOutSine});
+            Look::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f, .ease = Ease::InOutSine});
         if (World)
             Tween::MoveY(World.Get(), leftCup && leftCup->ifHigh ? -10.8f : -5.4f,
                          {.duration = 0.3f, .ease = Ease::InOutSine, .relative = true});
@@ -315,17 +316,17 @@ void GlassBall::LandCup(GameObject* cup) {
         // Landing colours: the slab and its side pieces, their shadows, the label.
         const auto& pal = *MapPalette(PlayGameDb().targetMapID);
         if (FloorData* fd = FloorOf(cup)) {
-            PlayLook::SetRgb(fd->FloorImage.Get(), pal[13]);
-            if (fd->FloorImage) PlayLook::SetRgb(fd->FloorImage->Find("Shadow"), pal[14]);
+            Look::SetRgb(fd->FloorImage.Get(), pal[13]);
+            if (fd->FloorImage) Look::SetRgb(fd->FloorImage->Find("Shadow"), pal[14]);
         }
         if (pc && pc->Floor)
             if (auto* slab = pc->Floor->GetComponent<Floor>())
                 for (const auto* side : {&slab->LeftFallFloor, &slab->RightFallFloor})
                     for (auto& piece : *side) {
-                        PlayLook::SetRgb(piece.Get(), pal[13]);
-                        if (piece) PlayLook::SetRgb(piece->Find("Shadow"), pal[14]);
+                        Look::SetRgb(piece.Get(), pal[13]);
+                        if (piece) Look::SetRgb(piece->Find("Shadow"), pal[14]);
                     }
-        if (pc) PlayLook::SetRgb(pc->LevelText.Get(), pal[17]);
+        if (pc) Look::SetRgb(pc->LevelText.Get(), pal[17]);
     } else {
         ShowLucky();
     }
@@ -347,14 +348,14 @@ void GlassBall::LandTopCup(GameObject* cup) {
     StopRoutine("stuckBallExit");
     for (size_t i = 0; i < LightImage.size() && i < 5; ++i) {
         Handle<GameObject> h = LightImage[i];
-        PlayLook::Fade(h.Get(), 0, {.duration = 0.3f, .ease = Ease::InOutSine, .onComplete = [h] {
+        Look::Fade(h.Get(), 0, {.duration = 0.3f, .ease = Ease::InOutSine, .onComplete = [h] {
             if (GameObject* o = h.Get()) o->SetActive(false);
         }});
     }
     gameObject()->transform.SetRotation(0);
     PlayerCup* leftCup = Cup();
     if (leftCup && leftCup->ifBlock && leftCup->BlockItem)
-        PlayLook::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f});
+        Look::Fade(leftCup->BlockItem.Get(), 0.2f, {.duration = 0.5f});
     GameScene::GameOver = true;
     if (cup != TheCup.Get()) {
         if (TheCup) Tween::Kill(TheCup.Get());
@@ -372,8 +373,8 @@ void GlassBall::LandTopCup(GameObject* cup) {
             if (auto* box = pc->Floor->GetComponent<BoxCollider2D>()) box->SetTrigger(false);
         const auto& pal = *MapPalette(PlayGameDb().targetMapID);
         if (FloorData* fd = FloorOf(cup)) {
-            PlayLook::SetRgb(fd->FloorImage.Get(), pal[13]);
-            if (fd->FloorImage) PlayLook::SetRgb(fd->FloorImage->Find("Shadow"), pal[14]);
+            Look::SetRgb(fd->FloorImage.Get(), pal[13]);
+            if (fd->FloorImage) Look::SetRgb(fd->FloorImage->Find("Shadow"), pal[14]);
         }
     }
     PlayAudio::Ice();

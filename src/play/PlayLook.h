@@ -1,29 +1,12 @@
 #pragma once
-// Colour and alpha of a play object's picture, whichever kind it has: a world
-// sprite (SpriteRenderer) or a UI graphic (Image, Text); and the two looks of
-// the game view that several play steps set: its background and its try line.
+// The two looks of the game view that several play steps set: its
+// background and its try line. An object's own picture, text and
+// activation are core/Look's.
 #include "platform/Math.h"
-#include "platform/anim/Tweens.h"
 
-namespace eng {
-class GameObject;
-}
+#include <string>
 
 namespace PlayLook {
-
-/// Sets the picture's colour, alpha included; nothing for an object without one.
-void SetColor(eng::GameObject* o, eng::Color c);
-/// Keeps the alpha, replaces red, green and blue.
-void SetRgb(eng::GameObject* o, eng::Color c);
-float Alpha(eng::GameObject* o);
-/// The picture's colour; white for an object without one.
-eng::Color Colour(eng::GameObject* o);
-void SetAlpha(eng::GameObject* o, float a);
-/// Tweens the picture's alpha; owned by the object.
-eng::TweenHandle Fade(eng::GameObject* o, float toAlpha, eng::TweenDef def);
-/// Sets a Text's text on the object, when it has one.
-void SetText(eng::GameObject* o, const std::string& text);
-std::string GetText(eng::GameObject* o);
 
 /// The game view's background: the images of GameScene's BGPanel and
 /// FadeImage take `c`. The bar's backdrop drawn over them (the Backdrop beside

@@ -1,4 +1,5 @@
 #include "play/PlayerCup.h"
+#include "core/Look.h"
 
 #include "levels/Tuner.h"
 #include "play/CreateLevel.h"
@@ -108,14 +109,14 @@ void PlayerCup::FadeFloorNumber() {
     // swing above the shelf. It fades as the glass goes.
     if (GameObject* number = LevelText.Get()) {
         Tween::Kill(number);
-        PlayLook::Fade(number, 0, {.duration = 0.2f, .ease = Ease::Linear});
+        Look::Fade(number, 0, {.duration = 0.2f, .ease = Ease::Linear});
     }
 }
 
 void PlayerCup::ShowFloorNumber() {
     if (GameObject* number = LevelText.Get()) {
         Tween::Kill(number);
-        PlayLook::SetAlpha(number, 1);
+        Look::SetAlpha(number, 1);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/LiqueurCollection.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAnalytics/TzAnalytics.h"
@@ -75,21 +76,21 @@ void LiqueurCollection::showLiqueurCheck() {
         const int state = t < static_cast<int>(open.size()) ? open[static_cast<size_t>(t)] : 0;
         if (state == 2) {
             Clickable(At(LiqueurButton, t), true);
-            PanelLook::Show(At(LiqueurImage, t));
-            PanelLook::Show(At(BlankLiqueurImage, t), false);
+            Look::Show(At(LiqueurImage, t));
+            Look::Show(At(BlankLiqueurImage, t), false);
         } else if (state == 1) {
             StartRoutine(openLiqueur(t));
         } else {
             Clickable(At(LiqueurButton, t), false);
-            PanelLook::Show(At(LiqueurImage, t), false);
-            PanelLook::Show(At(BlankLiqueurImage, t));
+            Look::Show(At(LiqueurImage, t), false);
+            Look::Show(At(BlankLiqueurImage, t));
         }
     }
 }
 
 Routine LiqueurCollection::openLiqueur(int target) {
     if (GameObject* image = At(LiqueurImage, target)) image->transform.localScale = {0, 0, 0};
-    PanelLook::Show(At(BlankLiqueurImage, target), false);
+    Look::Show(At(BlankLiqueurImage, target), false);
     co_await WaitSeconds(0.8f);
     Clickable(At(LiqueurButton, target), true);
     if (GameObject* image = At(LiqueurImage, target)) {
@@ -151,7 +152,7 @@ void LiqueurCollection::collectionButtonRedDotCheck() {
             TweenDef def{.duration = 0.3f, .ease = Ease::OutSine};
             if (i == 0)
                 def.onComplete = [all] {
-                    for (auto& d : all) PanelLook::Show(d.Get(), false);
+                    for (auto& d : all) Look::Show(d.Get(), false);
                 };
             Tween::Scale(dots[i], 0.f, def);
         }
@@ -167,5 +168,5 @@ void LiqueurCollection::collectionButtonRedDotCheck() {
                               }});
         d->SetActive(true);
     }
-    for (auto& t : view->LiqueurRedDotText) PanelLook::SetText(t.Get(), std::to_string(n));
+    for (auto& t : view->LiqueurRedDotText) Look::SetText(t.Get(), std::to_string(n));
 }

@@ -4,6 +4,7 @@
 // whichever is open. The dimmer and the blur are held under the panels' own
 // owner token, so a panel closing late leaves another overlay's dimmer alone.
 #include "ui/NoBlurCanvus.h"
+#include "core/Look.h"
 
 #include "Technologies/RemoteConfig.h"
 #include "core/Audios.h"
@@ -142,7 +143,7 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     m_panelOpen = true;
     GameScene::changing = true;
     GameScene::inMap = false;
-    if (JohnID == 2) PanelLook::Show(CloseJohnButton.Get());
+    if (JohnID == 2) Look::Show(CloseJohnButton.Get());
     if (JohnID >= 3) FBButtonID = FBPostId;
     Dimmer::Show(BlandBoard.Get(), PanelOwner(), {});
     Bland::Raise(PanelOwner());
@@ -152,10 +153,10 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     switch (JohnID) {
     case 0: {
         GameObject* john = At(John, 0);
-        for (GameObject* o : {JohnGroup.Get(), JohnBoard.Get(), john}) PanelLook::Show(o);
+        for (GameObject* o : {JohnGroup.Get(), JohnBoard.Get(), john}) Look::Show(o);
         nowJohnType = 0;
         SetHeight(JohnBoard.Get(), 1500);
-        PanelLook::SetText(JohnText.Get(), std::string(Tuner::JohnOrFBText[0]));
+        Look::SetText(JohnText.Get(), std::string(Tuner::JohnOrFBText[0]));
         SetOffsetMin(JohnText.Get(), {120, 300});
         PlaceAt(JohnBoard.Get(), {0, 2, 0});
         if (john) Tween::ScaleX(john, 1, {.duration = kPop, .ease = Ease::OutElastic});
@@ -165,10 +166,10 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     }
     case 1: {
         GameObject* john = At(John, 1);
-        for (GameObject* o : {JohnGroup.Get(), JohnBoard.Get(), john, FakeFloor.Get()}) PanelLook::Show(o);
+        for (GameObject* o : {JohnGroup.Get(), JohnBoard.Get(), john, FakeFloor.Get()}) Look::Show(o);
         nowJohnType = 1;
         SetHeight(JohnBoard.Get(), 590);
-        PanelLook::SetText(JohnText.Get(), std::string(Tuner::JohnOrFBText[1]));
+        Look::SetText(JohnText.Get(), std::string(Tuner::JohnOrFBText[1]));
         SetOffsetMin(JohnText.Get(), {120, 200});
         PlaceAt(JohnBoard.Get(), {0, 4.5f, 0});
         PopIn(JohnBoard.Get());
@@ -179,7 +180,7 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     }
     case 2: {
         for (GameObject* o : {JohnGroup.Get(), JohnBoard.Get(), figure, RateUsButton.Get(), RateUsText.Get()})
-            PanelLook::Show(o);
+            Look::Show(o);
         nowJohnType = 2;
         Handle<NoBlurCanvus> self(this);
         PopIn(RateUsButton.Get(), [self] {
@@ -194,12 +195,12 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     }
     case 3: {
         for (GameObject* o : {FBGroup.Get(), FBTitleText.Get(), FBPageButton.Get(), FBText.Get(), figure})
-            PanelLook::Show(o);
+            Look::Show(o);
         Nudge(figure, -1);
         nowJohnType = 3;
         const RemoteConfig& config = PanelLook::Config();
-        PanelLook::SetText(FBTitleText.Get(), config.FBTitleText_000, true);
-        PanelLook::SetText(FBText.Get(), config.FBPostText_000, true);
+        Look::SetText(FBTitleText.Get(), config.FBTitleText_000, true);
+        Look::SetText(FBText.Get(), config.FBPostText_000, true);
         PlaceAt(FBText.Get(), {0, -2.5f, 0});
         PopIn(FBTitleText.Get());
         co_await WaitSeconds(kGap);
@@ -214,18 +215,18 @@ Routine NoBlurCanvus::PanelRoutine(int JohnID, int FBPostId) {
     }
     case 4: {
         const int k = FBPostId;
-        for (GameObject* o : {FBGroup.Get(), FBTitleText.Get(), FBButton.Get(), FBText.Get()}) PanelLook::Show(o);
+        for (GameObject* o : {FBGroup.Get(), FBTitleText.Get(), FBButton.Get(), FBText.Get()}) Look::Show(o);
         nowJohnType = 4;
         const RemoteConfig& config = PanelLook::Config();
-        PanelLook::SetText(FBTitleText.Get(), config.*kPostTitle[static_cast<size_t>(k - 1)], true);
-        PanelLook::SetText(FBText.Get(), config.*kPostText[static_cast<size_t>(k - 1)], true);
+        Look::SetText(FBTitleText.Get(), config.*kPostTitle[static_cast<size_t>(k - 1)], true);
+        Look::SetText(FBText.Get(), config.*kPostText[static_cast<size_t>(k - 1)], true);
         PlaceAt(FBText.Get(), {0, -3.5f, 0});
         const auto& palette = Tuner::UIColors[static_cast<size_t>(k - 1)];
         Recolor(FBButtonBG.Get(), palette[12]);
         Recolor(FBButtonFloor.Get(), palette[13]);
         if (GameObject* floor = FBButtonFloor.Get())
             if (auto* shadow = floor->GetComponent<Shadow>()) shadow->effectColor = palette[14];
-        PanelLook::Show(At(FBCocktailImage, k - 1));
+        Look::Show(At(FBCocktailImage, k - 1));
         PopIn(FBTitleText.Get());
         co_await WaitSeconds(kGap);
         Handle<NoBlurCanvus> self(this);
@@ -260,14 +261,14 @@ void NoBlurCanvus::closeJohnOrFB() {
     auto stopPulse = [this](const char* name, GameObject* button) {
         StopRoutine(name);
         if (button) Tween::Kill(button);
-        if (GameObject* label = PanelLook::Label(button)) Tween::Kill(label);
+        if (GameObject* label = Look::Label(button)) Tween::Kill(label);
     };
     switch (nowJohnType) {
     case 0:
         LeftRightButtonIn();
         Shrink(At(John, 0), 0.3f, 'x');
         Shrink(JohnBoard.Get(), 0.3f, 's', with([](NoBlurCanvus& c) {
-                   for (GameObject* o : {c.JohnGroup.Get(), c.JohnBoard.Get(), At(c.John, 0)}) PanelLook::Show(o, false);
+                   for (GameObject* o : {c.JohnGroup.Get(), c.JohnBoard.Get(), At(c.John, 0)}) Look::Show(o, false);
                    GameScene::inMap = true;
                    c.Undim(c.PanelOwner(), [h = Handle<NoBlurCanvus>(&c)] {
                        if (NoBlurCanvus* cc = h.Get()) cc->EndOnMap(false);
@@ -278,20 +279,20 @@ void NoBlurCanvus::closeJohnOrFB() {
         Shrink(At(John, 1), 0.3f, 'y');
         Shrink(JohnBoard.Get(), 0.3f, 's', with([](NoBlurCanvus& c) {
                    for (GameObject* o : {c.JohnGroup.Get(), c.JohnBoard.Get(), At(c.John, 1), c.FakeFloor.Get()})
-                       PanelLook::Show(o, false);
+                       Look::Show(o, false);
                    c.Undim(c.PanelOwner(), [h = Handle<NoBlurCanvus>(&c)] {
                        if (NoBlurCanvus* cc = h.Get()) cc->GoOnToNextLevel();
                    });
                }));
         break;
     case 2:
-        PanelLook::Show(CloseJohnButton.Get(), false);
+        Look::Show(CloseJohnButton.Get(), false);
         stopPulse("RateUsButtonAni", RateUsButton.Get());
         Shrink(figure, 0.3f, 'y');
         Shrink(RateUsText.Get(), 0.3f, 'y');
         Shrink(RateUsButton.Get(), 0.3f, 'y', with([](NoBlurCanvus& c) {
                    for (GameObject* o : {c.JohnGroup.Get(), At(c.John, 3), c.RateUsButton.Get(), c.RateUsText.Get()})
-                       PanelLook::Show(o, false);
+                       Look::Show(o, false);
                    c.Undim(c.PanelOwner(), [h = Handle<NoBlurCanvus>(&c)] {
                        if (NoBlurCanvus* cc = h.Get()) cc->GoOnToNextLevel();
                    });
@@ -305,7 +306,7 @@ void NoBlurCanvus::closeJohnOrFB() {
         Shrink(FBText.Get(), 0.5f, 's', with([](NoBlurCanvus& c) {
                    GameObject* fig = At(c.John, 3);
                    for (GameObject* o : {c.FBGroup.Get(), c.FBTitleText.Get(), c.FBPageButton.Get(), c.FBText.Get(), fig})
-                       PanelLook::Show(o, false);
+                       Look::Show(o, false);
                    Nudge(fig, 1);
                    c.Undim(c.PanelOwner(), [h = Handle<NoBlurCanvus>(&c)] {
                        if (NoBlurCanvus* cc = h.Get()) cc->GoOnToNextLevel();
@@ -319,7 +320,7 @@ void NoBlurCanvus::closeJohnOrFB() {
         Shrink(FBText.Get(), 0.5f, 's', with([](NoBlurCanvus& c) {
                    for (GameObject* o : {c.FBGroup.Get(), At(c.FBCocktailImage, c.FBButtonID - 1), c.FBTitleText.Get(),
                                          c.FBButton.Get(), c.FBText.Get()})
-                       PanelLook::Show(o, false);
+                       Look::Show(o, false);
                    c.Undim(c.PanelOwner(), [h = Handle<NoBlurCanvus>(&c)] {
                        if (NoBlurCanvus* cc = h.Get()) cc->EndOnMap(true);
                    });

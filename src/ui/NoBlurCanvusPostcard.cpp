@@ -4,6 +4,7 @@
 // the back key) moves on to the next map. Share and close act only while the
 // card waits, the close once, and the map never goes past the last one.
 #include "ui/NoBlurCanvus.h"
+#include "core/Look.h"
 
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzNativeHelper/TzNativeHelper.h"
@@ -70,7 +71,7 @@ void Tick(GameObject* button, bool ifBoss) {
                                     PanelLook::PlaySfx(&Audios::Tick);
                                     if (EffectlineCreater* rings = EffectlineCreater::instance) rings->createEffect(o, ifBoss);
                                     Tween::Scale(o, 1.f, {.duration = 0.15f, .ease = Ease::InSine, .onComplete = [b] {
-                                                              if (GameObject* label = PanelLook::Label(b.Get()))
+                                                              if (GameObject* label = Look::Label(b.Get()))
                                                                   Tween::Scale(label, 0.f, {.duration = 0.15f,
                                                                                             .ease = Ease::OutSine});
                                                           }});
@@ -129,7 +130,7 @@ Routine NoBlurCanvus::MapPassAni() {
     co_await WaitSeconds(0.1f);
 
     // Dress the card.
-    PanelLook::Show(ShareCloseButton.Get());
+    Look::Show(ShareCloseButton.Get());
     const auto& palette = Tuner::UIColors[static_cast<size_t>(m)];
     for (int i = 0; i < 3; ++i) Tint(At(Banner, i), palette[static_cast<size_t>(6 + i)]);
     if (Image* card = ImageOf(PostCard.Get()); card && m < static_cast<int>(PostCardSprite.size()))
@@ -138,8 +139,8 @@ Routine NoBlurCanvus::MapPassAni() {
     co_await WaitSeconds(0.4f);
 
     // Show it.
-    for (GameObject* o : {At(Banner, 0), ShareText.Get(), ShareButton.Get(), PostCard.Get()}) PanelLook::Show(o);
-    PanelLook::SetText(ShareText.Get(), std::string(Tuner::ShareText[static_cast<size_t>(Random::Range(0, 3))]));
+    for (GameObject* o : {At(Banner, 0), ShareText.Get(), ShareButton.Get(), PostCard.Get()}) Look::Show(o);
+    Look::SetText(ShareText.Get(), std::string(Tuner::ShareText[static_cast<size_t>(Random::Range(0, 3))]));
     if (GameObject* card = PostCard.Get()) {
         Handle<GameObject> c(card);
         Tween::MoveY(card, 1.7f, {.duration = 0.5f, .ease = Ease::OutBack, .onComplete = [c] {
@@ -236,22 +237,22 @@ Routine NoBlurCanvus::NoShareAndUnlockMap() {
     StopRoutine("ShareButtonAni");
     if (GameObject* share = ShareButton.Get()) {
         Tween::Kill(share);
-        if (GameObject* label = PanelLook::Label(share)) {
+        if (GameObject* label = Look::Label(share)) {
             Tween::Kill(label);
             label->transform.localScale = {1, 1, 1};
         }
     }
-    PanelLook::Show(ShareCloseButton.Get(), false);
+    Look::Show(ShareCloseButton.Get(), false);
     for (GameObject* o : {At(Banner, 0), ShareText.Get(), ShareButton.Get()}) {
         if (!o) continue;
         Handle<GameObject> h(o);
-        Tween::Scale(o, 0.f, {.duration = 0.5f, .ease = Ease::InBack, .onComplete = [h] { PanelLook::Show(h.Get(), false); }});
+        Tween::Scale(o, 0.f, {.duration = 0.5f, .ease = Ease::InBack, .onComplete = [h] { Look::Show(h.Get(), false); }});
     }
     co_await WaitSeconds(0.1f);
     if (GameObject* card = PostCard.Get()) {
         Tween::Kill(card);
         Handle<GameObject> h(card);
-        Tween::MoveY(card, 20, {.duration = 0.5f, .ease = Ease::InBack, .onComplete = [h] { PanelLook::Show(h.Get(), false); }});
+        Tween::MoveY(card, 20, {.duration = 0.5f, .ease = Ease::InBack, .onComplete = [h] { Look::Show(h.Get(), false); }});
     }
     co_await WaitSeconds(0.4f);
     Dimmer::Hide(BlandBoard.Get(), PostCardOwner(), {.duration = 0.2f});
@@ -278,5 +279,5 @@ void NoBlurCanvus::SlideToNextMap(int n) {
 
 Routine NoBlurCanvus::ShareButtonAni() {
     GameObject* share = ShareButton.Get();
-    return Pulse(share, PanelLook::Label(share));
+    return Pulse(share, Look::Label(share));
 }

@@ -3,6 +3,7 @@
 // frame. Positions in the table are layout units on the cup (100 to a world
 // unit), as the glass art is drawn; world moves are world units.
 #include "ui/TopAni.h"
+#include "core/Look.h"
 
 #include "Technologies/RemoteConfig.h"
 #include "core/Audios.h"
@@ -16,7 +17,6 @@
 #include "play/FloorData.h"
 #include "play/GlassBall.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "ui/NoBlurCanvus.h"
 #include "ui/PanelLook.h"
 
@@ -157,7 +157,7 @@ void TopAni::StartAni() {
     }
     m_started = true;
     ++GameScene::straightWinNumber;
-    for (auto& item : Item) PanelLook::Show(item.Get());
+    for (auto& item : Item) Look::Show(item.Get());
     if (!PlayLevel().isBoss) {
         StartRoutine(NormalAni());
         return;
@@ -182,7 +182,7 @@ void TopAni::StartAni() {
 
 Routine TopAni::NormalAni() {
     co_await EndOfFrame();
-    PanelLook::ToColor(CupImage.Get(), Color::White(), {.duration = 0.5f});
+    Look::ToColor(CupImage.Get(), Color::White(), {.duration = 0.5f});
     PanelLook::PlaySfx(&Audios::Pass);
     if (GlassBall* ball = GlassBall::instance)
         if (GameObject* gj = ball->GJText.Get()) {
@@ -210,10 +210,10 @@ Routine TopAni::Pour(int type) {
     if (db.LiqueurOpen.size() < Tuner::MapCount) db.LiqueurOpen.resize(Tuner::MapCount, 0);
     if (db.LiqueurOpen[static_cast<size_t>(type)] == 0) db.LiqueurOpen[static_cast<size_t>(type)] = 1;
     co_await EndOfFrame();
-    PanelLook::ToColor(CupImage.Get(), Color::White(), {.duration = 0.5f});
+    Look::ToColor(CupImage.Get(), Color::White(), {.duration = 0.5f});
     PanelLook::PlaySfx(&Audios::Pass);
     co_await WaitSeconds(0.5f);
-    if (GlassBall* ball = GlassBall::instance) PlayLook::Fade(ball->GlassBallImage.Get(), 0, {.duration = 0.3f});
+    if (GlassBall* ball = GlassBall::instance) Look::Fade(ball->GlassBallImage.Get(), 0, {.duration = 0.3f});
     for (const Step& s : c.steps) {
         Run(s);
         if (s.op == Op::Frame) co_await EndOfFrame();
@@ -266,7 +266,7 @@ void TopAni::Run(const Step& s) {
         Tween::MoveY(o, s.to.x, def);
         break;
     case Op::RotateZ: Tween::LocalRotate(o, s.to.x, def); break;
-    case Op::Fade: PlayLook::Fade(o, s.to.x, def); break;
+    case Op::Fade: Look::Fade(o, s.to.x, def); break;
     case Op::Adopt:
         if (GameObject* parent = Target(Who::Item, static_cast<int>(s.to.x))) o->SetParent(parent, true);
         break;

@@ -2,11 +2,11 @@
 // while the next glass stands well aside misses it, and the ball falls back
 // onto its launch floor.
 #include "endless/GlassBallInfinity.h"
+#include "core/Look.h"
 
 #include "core/GameScene.h"
 #include "endless/BuildInfinity.h"
 #include "play/FloorData.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "support/EndlessEntry.h"
@@ -68,7 +68,7 @@ TEST(GlassBallInfinityLoss, FloorTouchWithoutALifeEndsTheRunGreyed) {
         auto* fd = h->Parent() ? h->Parent()->GetComponent<FloorData>() : nullptr;
         ASSERT_NE(fd, nullptr);
         ++greyed;
-        const eng::Color c = PlayLook::Colour(fd->CupImage.Get());
+        const eng::Color c = Look::Colour(fd->CupImage.Get());
         EXPECT_NEAR(c.r, c.g, 1e-4);
         EXPECT_NEAR(c.g, c.b, 1e-4);
     }

@@ -2,13 +2,13 @@
 // first floor, the ball rests in the start cup and a tap shoots it as the
 // cup carries it under the gift. The gift's placing is the fixture's.
 #include "core/GameScene.h"
+#include "core/Look.h"
 #include "endless/BuildInfinity.h"
 #include "endless/GiftPlacer.h"
 #include "endless/GlassBallInfinity.h"
 #include "levels/Tuner.h"
 #include "play/FloorData.h"
 #include "play/PlayDb.h"
-#include "play/PlayLook.h"
 #include "play/PlayerCup.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -69,7 +69,7 @@ struct RideFixture {
         }
         return false;
     }
-    std::string ScoreText() { return PlayLook::GetText(GameScene::instance->TopLevelText.Get()); }
+    std::string ScoreText() { return Look::GetText(GameScene::instance->TopLevelText.Get()); }
     int FloorPoint(GameObject* cup) { return cup->Parent()->GetComponent<FloorData>()->FloorPoint; }
     /// Runs the ride to its landing and returns the floors the generator built meanwhile, in order.
     std::vector<eng::Handle<GameObject>> RideToTheLanding() {
@@ -213,7 +213,7 @@ TEST(GlassBallInfinityRides, RideCompletesTheRingWithoutItsText) {
     EXPECT_EQ(GlassBallInfinity::extraLife, 1);
     EXPECT_EQ(GlassBallInfinity::comboCount, 0);
     EXPECT_EQ(f.ball->howManyCombo, 1);
-    EXPECT_NE(PlayLook::GetText(f.ball->ComboTextOnBall.Get()), "LIFE+1");
+    EXPECT_NE(Look::GetText(f.ball->ComboTextOnBall.Get()), "LIFE+1");
 }
 
 // Named pixels: the rocket's body under the ice cube as it lifts off, the

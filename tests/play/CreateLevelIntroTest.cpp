@@ -1,5 +1,6 @@
 // Entering a level and its intro, on the fixed clock (60 frames a second).
 #include "FlowScene.h"
+#include "core/Look.h"
 #include "play/EffectBar.h"
 #include "platform/Log.h"
 #include "platform/anim/Tween.h"
@@ -12,7 +13,7 @@
 using play::test::FlowScene;
 
 namespace {
-std::string TextOf(const eng::Handle<eng::GameObject>& h) { return PlayLook::GetText(h.Get()); }
+std::string TextOf(const eng::Handle<eng::GameObject>& h) { return Look::GetText(h.Get()); }
 float SizeOf(const eng::Handle<eng::GameObject>& h) { return h ? h->GetComponent<eng::Text>()->fontSize : 0; }
 } // namespace
 
@@ -167,7 +168,7 @@ TEST(CreateLevelIntro, BossLevelIntro) {
     EXPECT_EQ(shadow->effectColor.ToHex(), Tuner::UIColors[0][2].ToHex());
     EXPECT_FALSE(s.Active(s.view().LevelUIGroup));
     EXPECT_TRUE(s.Active(s.view().BossLevelUIGroup));
-    EXPECT_EQ(PlayLook::GetText(s.view().BossBannerObj[3].Get()), "#01");
+    EXPECT_EQ(Look::GetText(s.view().BossBannerObj[3].Get()), "#01");
 
     int music = s.FramesUntil([&] { return s.MusicPlaying() == "LevelBGM"; }, 60);
     EXPECT_NEAR(banner + music, 61, 1);

@@ -1,5 +1,6 @@
 // The pacing as the flow acts on it: after an intro and after every restart.
 #include "FlowScene.h"
+#include "core/Look.h"
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAd/TzAd.h"
 #include "platform/Log.h"
@@ -123,7 +124,7 @@ TEST(CreateLevelPacing, TheTryLineCountsTheLevelsTriesAcrossAnInterstitial) {
     ASSERT_TRUE(s.ad && s.ad->HasInterstitial());
     GameScene::oneStageAttempNumber = 0;
     ASSERT_TRUE(s.EnterAndSettle(1)); // level 2
-    std::vector<std::string> lines{PlayLook::GetText(s.view().TopTryText.Get())};
+    std::vector<std::string> lines{Look::GetText(s.view().TopTryText.Get())};
     bool interstitial = false;
     for (int miss = 1; miss <= 5; ++miss) {
         SCOPED_TRACE("miss " + std::to_string(miss));
@@ -132,7 +133,7 @@ TEST(CreateLevelPacing, TheTryLineCountsTheLevelsTriesAcrossAnInterstitial) {
         ASSERT_TRUE(s.Settle());
         interstitial = interstitial || s.Showing() || GameScene::oneStageAttempNumber < 1 + miss;
         for (int i = 0; i < 120 && s.Showing(); ++i) s.game.Frames(1);
-        lines.push_back(PlayLook::GetText(s.view().TopTryText.Get()));
+        lines.push_back(Look::GetText(s.view().TopTryText.Get()));
         EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, miss);
     }
     EXPECT_TRUE(interstitial) << "the pacing showed an interstitial on the way (and reset its counter)";

@@ -1,6 +1,7 @@
 // The revive offer on the fixed clock, with the ad network's stand-in playing
 // a rewarded video in one second.
 #include "FlowScene.h"
+#include "core/Look.h"
 #include "Technologies/TechMgr.h"
 #include "Technologies/TzAd/TzAd.h"
 #include "play/Bland.h"
@@ -163,7 +164,7 @@ TEST(CreateLevelRevive, DeclineAndTheBackKeyRestartTheLevel) {
         EXPECT_EQ(s.flow().tries, tries + 1);
         EXPECT_EQ(GameScene::oneStageAttempNumber, attempts + 1);
         EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, levelTries + 1);
-        EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
+        EXPECT_EQ(Look::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
             << "the tries of this level, not the pacing counter";
         EXPECT_EQ(s.view().SceneStatus, GameScene::StayInScene::Game);
     }

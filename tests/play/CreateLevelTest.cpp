@@ -1,4 +1,5 @@
 #include "play/CreateLevel.h"
+#include "core/Look.h"
 
 #include "FlowScene.h"
 #include "PlayScene.h"
@@ -221,10 +222,10 @@ TEST(CreateLevel, RestartMakesAFreshCopy) {
     s.flow().StartRoutine(s.flow().WhiteAni());
     EXPECT_TRUE(s.Active(s.flow().WhiteImage));
     s.game.Frames(9);
-    EXPECT_NEAR(PlayLook::Alpha(s.flow().WhiteImage.Get()), 1, 1e-3) << "flash up in 0.15 s";
+    EXPECT_NEAR(Look::Alpha(s.flow().WhiteImage.Get()), 1, 1e-3) << "flash up in 0.15 s";
     int copied = s.FramesUntil([&] { return s.flow().CurrentLevel.Get() != old.Get(); }, 30);
     EXPECT_NEAR(copied, 6, 1) << "the copy after the 0.1 s colour turn";
-    EXPECT_EQ(PlayLook::GetText(s.view().TopLevelText.Get()), "Level : 2");
+    EXPECT_EQ(Look::GetText(s.view().TopLevelText.Get()), "Level : 2");
     s.game.Frames(2);
     EXPECT_FALSE(old);
     EXPECT_EQ(s.flow().tries, tries + 1);
@@ -256,7 +257,7 @@ TEST(CreateLevel, TestButtonsWinAndLose) {
     const int levelTries = GameScene::oneStageAnyliticsAttempNumber;
     s.flow().FastLose();
     EXPECT_EQ(GameScene::oneStageAnyliticsAttempNumber, levelTries + 1);
-    EXPECT_EQ(PlayLook::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
+    EXPECT_EQ(Look::GetText(s.view().TopTryText.Get()), "Try : " + std::to_string(levelTries + 1))
         << "the tries of this level, not the pacing counter";
     EXPECT_TRUE(s.Settle());
     EXPECT_EQ(s.flow().tries, tries + 1);

@@ -1,8 +1,8 @@
 #include "play/DarkAreaBar.h"
+#include "core/Look.h"
 
 #include "PlayScene.h"
 #include "support/SavedGame.h"
-#include "play/PlayLook.h"
 
 #include "support/TempDir.h"
 
@@ -17,7 +17,7 @@ int FirstDarkLevel() {
         if (Tuner::LevelList[i].ifDark) return static_cast<int>(i);
     return -1;
 }
-float AlphaOf(const eng::Handle<eng::GameObject>& h) { return PlayLook::Alpha(h.Get()); }
+float AlphaOf(const eng::Handle<eng::GameObject>& h) { return Look::Alpha(h.Get()); }
 } // namespace
 
 TEST(DarkAreaBar, BuilderArmsTheOverlayOnADarkLevel) {
@@ -46,7 +46,7 @@ TEST(DarkAreaBar, FadeIntoTheDarkLightsTheBallThenClearsTheOverlay) {
     s.CupAt(0)->levelDarkStartHere = true;
     GlassBall& ball = s.ball();
     ball.TheCup = eng::Handle<eng::GameObject>(s.Cup(0));
-    for (auto& l : ball.LightImage) PlayLook::SetAlpha(l.Get(), 0);
+    for (auto& l : ball.LightImage) Look::SetAlpha(l.Get(), 0);
     ball.LightImage[0]->SetActive(false);
 
     marker->darkDetect();

@@ -11,7 +11,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/storage/Settings.h"
 #include "play/CreateLevel.h"
-#include "play/PlayLook.h"
 #include "ui/NoBlurCanvus.h"
 
 namespace play::test {

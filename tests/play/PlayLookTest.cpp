@@ -1,7 +1,6 @@
 // What a player must be able to see in level play: the grey of a lost try,
 // the floor-kind label clear of the bottle shelf, the top glass clear of the
 // level and try lines, on every screen from 9:16 to 9:21.
-#include "play/PlayLook.h"
 
 #include "PlayScene.h"
 #include "platform/ui/Graphic.h"

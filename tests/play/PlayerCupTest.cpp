@@ -1,8 +1,8 @@
 #include "play/PlayerCup.h"
+#include "core/Look.h"
 
 #include "PlayScene.h"
 #include "platform/anim/Tween.h"
-#include "play/PlayLook.h"
 
 using play::test::PlayScene;
 
@@ -138,9 +138,9 @@ TEST(PlayerCup, AFallingGlassFadesItsFloorNumber) {
     cup->fallable = true;
     cup->ifRightFalled = true;
     ASSERT_NE(cup->LevelText.Get(), nullptr);
-    PlayLook::SetText(cup->LevelText.Get(), "1");
-    EXPECT_GT(PlayLook::Alpha(cup->LevelText.Get()), 0.5f);
+    Look::SetText(cup->LevelText.Get(), "1");
+    EXPECT_GT(Look::Alpha(cup->LevelText.Get()), 0.5f);
     ASSERT_TRUE(s.RunUntil([&] { return cup->falling; }, 120));
     s.game.Seconds(0.25f);
-    EXPECT_LT(PlayLook::Alpha(cup->LevelText.Get()), 0.02f);
+    EXPECT_LT(Look::Alpha(cup->LevelText.Get()), 0.02f);
 }

@@ -1,4 +1,5 @@
 #include "PanelScene.h"
+#include "core/Look.h"
 #include "platform/native/NativeHelper.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/SceneRenderer.h"
@@ -11,7 +12,6 @@
 #include "play/EffecttRing.h"
 #include "ui/Dimmer.h"
 #include "ui/MapGroup.h"
-#include "ui/PanelLook.h"
 #include "levels/Tuner.h"
 #include "support/DrawnBoxes.h"
 #include "support/TextContrast.h"
@@ -56,7 +56,7 @@ TEST_F(PostcardTest, TheCardComesUpDressedForItsMap) {
     auto* group = GameScene::instance->maps[2]->GetComponent<MapGroup>();
     ASSERT_NE(group, nullptr);
     for (auto& b : group->Buttons)
-        if (GameObject* label = PanelLook::Label(b.Get())) {
+        if (GameObject* label = Look::Label(b.Get())) {
             EXPECT_NEAR(label->transform.localScale.x, 0, 1e-4f);
         }
 }
@@ -167,7 +167,7 @@ TEST_F(PostcardTest, CloseSlidesTheNextMapInAndClearsTheFinishedOne) {
     EXPECT_TRUE(next->activeSelf());
     EXPECT_NEAR(next->transform.position().x, 0, 1e-4f);
     for (auto& b : finished->Buttons) {
-        if (GameObject* label = PanelLook::Label(b.Get())) {
+        if (GameObject* label = Look::Label(b.Get())) {
             EXPECT_NEAR(label->transform.localScale.x, 1, 1e-4f);
         }
         EXPECT_EQ(b->GetComponentInChildren<EffecttRing>(true), nullptr);
