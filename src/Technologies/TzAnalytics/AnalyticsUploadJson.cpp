@@ -8,7 +8,6 @@ using A = AnalyticsAutoDB;
 
 // A session row as the server reads it: its two text times, no date-times.
 struct SessionRow {
-    static constexpr const char* TypeName = "Session";
     static const ModelFieldTable<SessionRow>& Fields() {
         using R = SessionRow;
         static const auto t = ModelFieldTable<R>()

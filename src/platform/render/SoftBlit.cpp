@@ -33,8 +33,6 @@ namespace {
 
 inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
 
-inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xff) | ((p & 0xff) << 16); }
-
 #if defined(__SSE2__)
 inline __m128i Div255x8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
 
