@@ -121,10 +121,10 @@ void JobQueue::Run() {
         }
         lock.lock();
         c->m_inHand = false;
-        if (more && !m_stopping && c->m_open && !c->m_planned) {
+        if (more && !m_stopping && c->m_open) {
+            if (!c->m_planned) c->m_wake = ++m_wakes;
             c->m_planned = true;
             c->m_due = Clock::time_point::min();
-            c->m_wake = ++m_wakes;
         }
         m_ended.notify_all();
     }
