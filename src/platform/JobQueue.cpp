@@ -63,8 +63,9 @@ void JobQueue::Plan(JobClient* client, Clock::time_point due, bool earliest) {
     std::lock_guard lock(m_mutex);
     if (m_stopping || !client->m_open) return;
     if (!(earliest && client->m_planned && client->m_due <= due)) client->m_due = due;
+    // A client woken again keeps its place among those due at the same time.
+    if (!client->m_planned) client->m_wake = ++m_wakes;
     client->m_planned = true;
-    client->m_wake = ++m_wakes;
     // The worker in hand with this client takes the step when it is done.
     if (client->m_inHand) return;
     // One more worker when those waiting are fewer than the clients planned
