@@ -3,15 +3,16 @@
 // typed pointers and fills them in `bool Bind(const SharedLibrary&, std::string& error)`.
 // A library that cannot be loaded is logged once, as one error line saying
 // what the game does without it, and Get answers null from then on.
-// Preload loads it on a thread of its own ahead of the first use (a window's
-// boot knows it will need the mixer); Get then waits for that load.
+// Preload loads it on a worker of the job queue ahead of the first use (a
+// window's boot knows it will need the mixer); Get then waits for that load,
+// or loads itself when the preload has not started.
+#include "platform/JobQueue.h"
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
 
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,7 @@ class LazyLibrary {
 public:
     /// `names` are tried in order; `without` says what goes missing ("no sound").
     LazyLibrary(std::vector<std::string> names, std::string without)
-        : m_names(std::move(names)), m_without(std::move(without)) {}
-
-    ~LazyLibrary() {
-        if (m_preload.joinable()) m_preload.join();
-    }
+        : m_names(std::move(names)), m_without(std::move(without)), m_preload("preload of " + m_names.front()) {}
     LazyLibrary(const LazyLibrary&) = delete;
     LazyLibrary& operator=(const LazyLibrary&) = delete;
 
@@ -34,10 +31,11 @@ public:
     /// cannot be loaded. Any thread; the first call loads.
     const T* Get() { return Resolve(true); }
 
-    /// Starts the load on a thread of its own; once only, main thread.
+    /// Starts the load on a worker; once only, main thread.
     void Preload() {
-        if (m_preload.joinable()) return;
-        m_preload = std::thread([this] { Resolve(false); });
+        if (m_preloadAsked) return;
+        m_preloadAsked = true;
+        m_preload.Post([this] { Resolve(false); });
     }
 
 private:
@@ -71,7 +69,8 @@ private:
     bool m_told = false;
     std::string m_error;
     const T* m_loaded = nullptr;
-    std::thread m_preload;
+    bool m_preloadAsked = false;
+    JobStrand m_preload; ///< last: a load in hand ends before the members it writes go
 };
 
 /// A library's place: its own LazyLibrary, or one a test puts there for a

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace eng {
 namespace {
 
 struct LogState {
+    // Lines may come from worker threads (a job that failed): one at a time.
+    std::recursive_mutex mutex;
     Log::Sink sink;
     bool quiet = false;
     std::map<std::string, bool, std::less<>> channels;
@@ -47,6 +50,7 @@ std::string Log::EscapeControls(std::string_view text, bool lineBreaks) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    std::lock_guard lock(s.mutex);
     // Text from outside may reach any line: no terminal escape or carriage
     // return gets through, whoever wrote it.
     bool clean = true;
@@ -79,6 +83,7 @@ bool Log::ChannelEnabled(std::string_view channel) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard lock(State().mutex);
     auto prev = std::move(State().sink);
     State().sink = std::move(sink);
     return prev;

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/HeapPolicy.h"
+#include "platform/JobQueue.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/app/FramePacer.h"
@@ -112,6 +113,10 @@ Application::~Application() {
     AudioSystem::Close();
     Input::Reset();
     m_prefs.reset();
+    // Last of the app's work: what the workers have in hand finishes, what is
+    // still queued (an analytics answer, a preload) is dropped, and no worker
+    // thread stays behind.
+    JobQueue::Shared().Stop();
     if (m_sdl) SDL_Quit();
     if (s_current == this) {
         s_current = nullptr;

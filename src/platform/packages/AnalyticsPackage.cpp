@@ -1,5 +1,6 @@
 #include "platform/packages/AnalyticsPackage.h"
 
+#include "platform/JobQueue.h"
 #include "platform/packages/PackageUplink.h"
 #include "platform/storage/Settings.h"
 
@@ -18,6 +19,13 @@ void Send(const char* kind, std::string_view name, WebPairs more = {}) {
     WebPairs fields{{"kind", kind}, {"name", std::string(name)}};
     fields.insert(fields.end(), more.begin(), more.end());
     PackageUplink::Send("/packages/analytics", fields);
+}
+
+// The answers' worker: a stop of the queue, when the app goes, drops an answer
+// not yet given, so none arrives after the app.
+JobStrand& Answers() {
+    static JobStrand strand("analytics answer");
+    return strand;
 }
 
 } // namespace
@@ -42,13 +50,13 @@ void AnalyticsPackage::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     DependencyStatus status = DependencyStatus::UnavailableOther;
     for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i)
         if (wanted == DependencyStatusName(static_cast<DependencyStatus>(i))) status = static_cast<DependencyStatus>(i);
-    std::thread([status, onDone = std::move(onDone)] {
+    Answers().Post([status, onDone = std::move(onDone)] {
         {
             std::lock_guard lock(s_threadMutex);
             s_answerThread = std::this_thread::get_id();
         }
         if (onDone) onDone(status);
-    }).detach();
+    });
 }
 
 std::thread::id AnalyticsPackage::LastAnswerThread() {

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop stand-in of the mobile analytics package: a dependency check
-// that answers on a thread of its own, as the package does, then data
+// that answers off the caller's thread (a worker of the job queue), as the
+// package does, then data
 // collection, the user id, user properties, screens and events. While
 // collection is on, each call is sent through PackageUplink
 // ("/packages/analytics"), and so is each change of the switch; while it is
@@ -30,7 +31,8 @@ const char* DependencyStatusName(DependencyStatus s);
 
 class AnalyticsPackage {
 public:
-    /// Checks the package's dependencies; `onDone` runs once, on another thread.
+    /// Checks the package's dependencies; `onDone` runs once, on another thread,
+    /// unless the app goes first.
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone);
     /// The thread the last answer came from (tests).
     static std::thread::id LastAnswerThread();

@@ -23,7 +23,7 @@ struct ImageLibrary {
 
     /// The loaded library, or null (logged once: sprites are not drawn). Loaded on the first call.
     static const ImageLibrary* Get();
-    /// Loads it on a thread of its own now, for a run that will use it soon.
+    /// Loads it on a worker of the job queue now, for a run that will use it soon.
     static void Preload();
     /// Tests: get the functions from `library` instead (null: the usual one again).
     static void StandIn(LazyLibrary<ImageLibrary>* library);

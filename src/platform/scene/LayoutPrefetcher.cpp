@@ -16,14 +16,9 @@ void Placed(const nlohmann::json& o, std::vector<std::string>& out) {
 }
 } // namespace
 
-LayoutPrefetcher::~LayoutPrefetcher() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
-}
+LayoutPrefetcher::LayoutPrefetcher(JobQueue& jobs) : m_client("layout prefetcher", [this] { return Step(); }, jobs) {}
+
+LayoutPrefetcher::~LayoutPrefetcher() { m_client.Close(); }
 
 // Parsed from the whole text in memory: the JSON library's stream reader
 // takes a virtual call per character and is several times slower.
@@ -66,9 +61,9 @@ void LayoutPrefetcher::Queue(const std::string& root, const std::vector<std::str
         }
         for (const std::string& name : names)
             if (!name.empty() && !Known(name)) m_jobs.push_back({name, PathOf(root, name)});
-        if (!m_thread.joinable() && !m_jobs.empty()) m_thread = std::thread([this] { Run(); });
+        if (m_jobs.empty()) return;
     }
-    m_wake.notify_one();
+    m_client.Wake();
 }
 
 LayoutPrefetcher::Document LayoutPrefetcher::Take(const std::string& name) {
@@ -93,38 +88,33 @@ void LayoutPrefetcher::Clear() {
     ++m_generation;
 }
 
-void LayoutPrefetcher::Finish() {
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] { return m_jobs.empty() && m_inHand.empty(); });
-}
+void LayoutPrefetcher::Finish() { m_client.Finish(); }
 
 size_t LayoutPrefetcher::Parsed() const {
     std::lock_guard lock(m_mutex);
     return m_parsed.size();
 }
 
-void LayoutPrefetcher::Run() {
+bool LayoutPrefetcher::Step() {
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
-        if (m_stop) return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        m_inHand = job.name;
-        const uint64_t generation = m_generation;
-        lock.unlock();
-        Document doc = Parse(job.path, nullptr);
-        std::vector<std::string> placed = doc ? PlacedTemplates(*doc) : std::vector<std::string>{};
-        lock.lock();
-        m_inHand.clear();
-        if (doc && generation == m_generation) {
-            m_parsed.emplace(job.name, std::move(doc));
-            // Placed templates next, ahead of the rest of the queue.
-            for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-                if (!Known(*it)) m_jobs.push_front({*it, PathOf(m_root, *it)});
-        }
-        m_done.notify_all();
+    if (m_jobs.empty()) return false;
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    m_inHand = job.name;
+    const uint64_t generation = m_generation;
+    lock.unlock();
+    Document doc = Parse(job.path, nullptr);
+    std::vector<std::string> placed = doc ? PlacedTemplates(*doc) : std::vector<std::string>{};
+    lock.lock();
+    m_inHand.clear();
+    if (doc && generation == m_generation) {
+        m_parsed.emplace(job.name, std::move(doc));
+        // Placed templates next, ahead of the rest of the queue.
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+            if (!Known(*it)) m_jobs.push_front({*it, PathOf(m_root, *it)});
     }
+    m_done.notify_all();
+    return !m_jobs.empty();
 }
 
 } // namespace eng

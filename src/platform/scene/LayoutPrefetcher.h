@@ -1,10 +1,12 @@
 #pragma once
-// Parses layout files on a worker thread ahead of their first copy, so that
-// the frame that copies a template does not parse it (a floor's layout takes
-// longer to parse than to build). Documents are handed over by name: one
-// being parsed is waited for, one still queued is left to the caller, who
-// parses the same text into the same document. The thread starts with the
-// first queued layout and is joined when the prefetcher goes.
+// Parses layout files on a worker of the job queue ahead of their first copy,
+// so that the frame that copies a template does not parse it (a floor's
+// layout takes longer to parse than to build). Documents are handed over by
+// name: one being parsed is waited for, one still queued is left to the
+// caller, who parses the same text into the same document. When the
+// prefetcher goes, the parse in hand finishes first.
+#include "platform/JobQueue.h"
+
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -22,7 +23,7 @@ class LayoutPrefetcher {
 public:
     using Document = std::unique_ptr<nlohmann::json>;
 
-    LayoutPrefetcher() = default;
+    explicit LayoutPrefetcher(JobQueue& jobs = JobQueue::Shared());
     ~LayoutPrefetcher();
     LayoutPrefetcher(const LayoutPrefetcher&) = delete;
     LayoutPrefetcher& operator=(const LayoutPrefetcher&) = delete;
@@ -43,7 +44,8 @@ public:
     /// Drops everything queued and parsed; a parse in hand is thrown away
     /// when it ends. For a change of assets folder.
     void Clear();
-    /// Waits until nothing is queued or in hand (tests).
+    /// Waits until nothing is queued or in hand (tests; after a stop of the
+    /// queue, what it dropped stays queued until the next Queue).
     void Finish();
     /// Parsed documents not yet taken (tests).
     size_t Parsed() const;
@@ -53,18 +55,17 @@ private:
         std::string name, path;
     };
     bool Known(const std::string& name) const;
-    void Run();
+    /// Parses the next queued layout; whether more are queued.
+    bool Step();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::condition_variable m_done;
     std::string m_root;
     std::deque<Job> m_jobs;
     std::string m_inHand;      ///< name being parsed, empty when idle
     uint64_t m_generation = 0; ///< bumped by Clear(); a parse of an older one is dropped
     std::map<std::string, Document> m_parsed;
-    bool m_stop = false;
-    std::thread m_thread;
+    JobClient m_client;
 };
 
 } // namespace eng

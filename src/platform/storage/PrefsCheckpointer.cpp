@@ -8,15 +8,12 @@
 
 namespace eng {
 
-PrefsCheckpointer::PrefsCheckpointer(PrefsCheckpointerDef def) : m_def(std::move(def)) {}
+PrefsCheckpointer::PrefsCheckpointer(PrefsCheckpointerDef def)
+    : m_def(std::move(def)),
+      m_client("prefs checkpointer", [this] { return Step(); }, m_def.jobs ? *m_def.jobs : JobQueue::Shared()) {}
 
 PrefsCheckpointer::~PrefsCheckpointer() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    m_client.Close();
     if (m_db) sqlite3_close(m_db);
 }
 
@@ -29,9 +26,8 @@ void PrefsCheckpointer::Saved() {
         if (!m_planned) m_latest = now + std::chrono::milliseconds(m_def.maxDelayMs);
         m_planned = true;
         m_due = std::min(now + std::chrono::milliseconds(m_def.quietMs), m_latest);
-        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        m_client.WakeAt(m_due);
     }
-    m_wake.notify_all();
     // The log belongs to the game's thread: a failure of the worker is told here.
     if (!failure.empty()) Log::Warning(failure);
 }
@@ -41,21 +37,21 @@ int PrefsCheckpointer::Completed() const {
     return m_completed;
 }
 
-void PrefsCheckpointer::Run() {
+bool PrefsCheckpointer::Step() {
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || m_planned; });
-        if (m_stop) return;
-        // Each save pushes the checkpoint back; it runs once they stop.
-        while (!m_stop && std::chrono::steady_clock::now() < m_due) m_wake.wait_until(lock, m_due);
-        if (m_stop) return;
-        m_planned = false;
-        lock.unlock();
-        std::string failure = Checkpoint();
-        lock.lock();
-        if (!failure.empty()) m_failure = std::move(failure);
-        ++m_completed;
+    if (!m_planned) return false;
+    // Each save pushes the checkpoint back; it runs once they stop.
+    if (std::chrono::steady_clock::now() < m_due) {
+        m_client.WakeAt(m_due);
+        return false;
     }
+    m_planned = false;
+    lock.unlock();
+    std::string failure = Checkpoint();
+    lock.lock();
+    if (!failure.empty()) m_failure = std::move(failure);
+    ++m_completed;
+    return false;
 }
 
 std::string PrefsCheckpointer::Checkpoint() {

@@ -2,15 +2,15 @@
 // Folds the preferences file's write-ahead log back into the file away from
 // the game's thread. The store's own connection never checkpoints: that
 // checkpoint waited for the disk and landed inside some pause writes. This
-// one runs passive checkpoints on a worker of its own, on its own connection,
-// once saves have been quiet for a moment; a passive checkpoint never holds
-// up a writer, so a save made meanwhile goes ahead.
+// one runs passive checkpoints on a worker of the job queue, on its own
+// connection, once saves have been quiet for a moment; a passive checkpoint
+// never holds up a writer, so a save made meanwhile goes ahead.
+#include "platform/JobQueue.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 
 struct sqlite3;
 
@@ -25,12 +25,14 @@ struct PrefsCheckpointerDef {
     int maxDelayMs = 15000;
     /// How long the checkpoint waits on a lock, milliseconds.
     int busyTimeoutMs = 2000;
+    /// Where the checkpoints run; null for the process's queue.
+    JobQueue* jobs = nullptr;
 };
 
 class PrefsCheckpointer {
 public:
     explicit PrefsCheckpointer(PrefsCheckpointerDef def);
-    /// Stops the worker; a checkpoint in hand finishes first, a planned one is dropped.
+    /// A checkpoint in hand finishes first, a planned one is dropped.
     ~PrefsCheckpointer();
     PrefsCheckpointer(const PrefsCheckpointer&) = delete;
     PrefsCheckpointer& operator=(const PrefsCheckpointer&) = delete;
@@ -41,21 +43,20 @@ public:
     int Completed() const;
 
 private:
-    void Run();
+    /// The planned checkpoint, once it is due; never more to do at once.
+    bool Step();
     /// One passive checkpoint; what went wrong, or empty.
     std::string Checkpoint();
 
     PrefsCheckpointerDef m_def;
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
     bool m_planned = false;
     std::chrono::steady_clock::time_point m_due{};
     std::chrono::steady_clock::time_point m_latest{};  ///< m_due never passes this
     int m_completed = 0;
     std::string m_failure;  ///< told at the next Saved()
-    sqlite3* m_db = nullptr;  ///< the worker's own connection
-    std::thread m_thread;
+    sqlite3* m_db = nullptr;  ///< the checkpoints' own connection
+    JobClient m_client;
 };
 
 } // namespace eng

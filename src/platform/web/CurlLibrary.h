@@ -37,7 +37,7 @@ struct CurlLibrary {
     /// The loaded library, or null (logged once: web requests fail as
     /// offline). Loaded on the first call.
     static const CurlLibrary* Get();
-    /// Loads it on a thread of its own now, for a run that will use it soon.
+    /// Loads it on a worker of the job queue now, for a run that will use it soon.
     static void Preload();
     /// Tests: get the functions from `library` instead (null: the usual one again).
     static void StandIn(LazyLibrary<CurlLibrary>* library);

@@ -33,7 +33,7 @@ struct MixerLibrary {
 
     /// The loaded library, or null (logged once: no sound). Loaded on the first call.
     static const MixerLibrary* Get();
-    /// Loads it on a thread of its own now, for a run that will use it soon.
+    /// Loads it on a worker of the job queue now, for a run that will use it soon.
     static void Preload();
     /// Tests: get the functions from `library` instead (null: the usual one again).
     static void StandIn(LazyLibrary<MixerLibrary>* library);
