@@ -9,6 +9,9 @@
 namespace ColdStart {
 
 inline constexpr const char* kChildFlag = "--cold-start-child";
+/// Among the child's options: "--until-level N" ends its run, before its
+/// frame count, once N levels are unlocked.
+inline constexpr const char* kUntilLevelFlag = "--until-level";
 
 /// What one child reports, milliseconds.
 struct Report {
