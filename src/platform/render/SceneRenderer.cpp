@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -132,14 +133,56 @@ PixelImage SceneRenderer::RenderSubtree(const World& world, const GameObject& ro
 }
 
 void SceneRenderer::Draw(const World& world) {
+    PrefetchIfGrown(world);
     m_list.Build(world);
     DrawBuiltList();
+}
+
+void SceneRenderer::Prefetch(const World& world) {
+    m_prefetchedObjects = world.ObjectCount();
+    DrawList all;
+    all.BuildAll(world);
+    m_toPrefetch.clear();
+    for (const DrawItem& it : all.Items()) {
+        if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.picture) continue;
+        const float w = Dist(it.corners[0], it.corners[1]), h = Dist(it.corners[0], it.corners[3]);
+        if (w >= 1 && h >= 1) m_toPrefetch.push_back({it.sprite, {w, h}, it.preserveAspect});
+    }
+    std::reverse(m_toPrefetch.begin(), m_toPrefetch.end()); // taken from the back, in drawing order
+    PrefetchSome();
+}
+
+// A sprite met for the first time has its file read and parsed here, so a
+// frame queues only what a millisecond allows and the next frames go on.
+void SceneRenderer::PrefetchSome() {
+    constexpr auto kBudget = std::chrono::microseconds(1000);
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_toPrefetch.empty() && std::chrono::steady_clock::now() - start < kBudget) {
+        const Wanted want = std::move(m_toPrefetch.back());
+        m_toPrefetch.pop_back();
+        Vec2 size = want.size;
+        if (want.preserveAspect) {
+            const Vec2 nat = m_sprites.NaturalSize(want.sprite);
+            if (nat.x > 0 && nat.y > 0) size = nat * std::min(size.x / nat.x, size.y / nat.y);
+        }
+        m_sprites.Prefetch(want.sprite, size.x, size.y);
+    }
+}
+
+// A new screen, panel or floor is new objects; a world that only shrank or
+// moved has nothing new to show. Exact frames make what they draw anyway.
+void SceneRenderer::PrefetchIfGrown(const World& world) {
+    if (!m_noStall) return;
+    if (world.ObjectCount() > m_prefetchedObjects) return Prefetch(world);
+    m_prefetchedObjects = world.ObjectCount();
+    PrefetchSome();
 }
 
 // The device keeps the last presented frame on screen, so an unchanged frame
 // costs a list build and a compare instead of a full repaint: a window idling
 // on a still screen stops using the CPU.
 bool SceneRenderer::DrawIfChanged(const World& world) {
+    PrefetchIfGrown(world);
     m_next.Build(world);
     // A post-process without a key may change its output any frame.
     const bool postStill = !m_post || (m_postKey && m_postKey() == m_shownPostKey);
@@ -154,6 +197,8 @@ void SceneRenderer::DrawBuiltList() {
     m_shownPostKey = m_post && m_postKey ? m_postKey() : 0;
     m_shownValid = true;
     ++m_framesDrawn;
+    m_sprites.NewFrame();
+    m_standIns = false;
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
@@ -175,6 +220,8 @@ void SceneRenderer::DrawBuiltList() {
     DrawItems(camCount, total);
     m_device.SetClip(std::nullopt);
     m_device.Present();
+    // A stand-in on screen is replaced as soon as its raster is in.
+    if (m_standIns) m_shownValid = false;
 }
 
 void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
@@ -274,13 +321,14 @@ std::optional<SceneRenderer::Box> SceneRenderer::ExactSolidCover(const DrawItem&
         it.clipped)
         return std::nullopt;
     TexturePtr tex;
-    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    const auto area = m_device.OpaqueArea(QuadOf(it, tex, Raster::Make));
     if (!area) return std::nullopt;
     return Box{area->x, area->y, area->x + area->w, area->y + area->h};
 }
 
 // The map's backdrop picture is opaque but for a rim, and most of the bar
-// under it lies inside that. Only large sprites are asked about.
+// under it lies inside that. Only large sprites are asked about, and only
+// once their raster is held: a cover is worth no raster of its own.
 std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it) {
     constexpr float kMargin = 4, kMinSide = 64;
     if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
@@ -289,7 +337,9 @@ std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it)
     const Box b = BoundsOf(it);
     if (b.x1 - b.x0 < kMinSide || b.y1 - b.y0 < kMinSide) return std::nullopt;
     TexturePtr tex;
-    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    const QuadDef quad = QuadOf(it, tex, Raster::Held);
+    if (!tex) return std::nullopt;
+    const auto area = m_device.OpaqueArea(quad);
     if (!area || area->w <= 2 * kMargin || area->h <= 2 * kMargin) return std::nullopt;
     return Box{area->x + kMargin, area->y + kMargin, area->x + area->w - kMargin, area->y + area->h - kMargin};
 }
@@ -313,7 +363,7 @@ void SceneRenderer::DrawItems(size_t from, size_t to) {
     if (clipped) m_device.SetClip(std::nullopt);
 }
 
-QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
+QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture, Raster raster, bool* exact) {
     QuadDef q;
     q.corners = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
     q.tint = it.color;
@@ -334,7 +384,9 @@ QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
                 h *= fy;
             }
         }
-        texture = m_sprites.Get(it.sprite, w, h);
+        texture = raster == Raster::Make   ? m_sprites.Get(it.sprite, w, h)
+                  : raster == Raster::Soon ? m_sprites.GetSoon(it.sprite, w, h, exact)
+                                           : m_sprites.Ready(it.sprite, w, h);
         q.texture = texture.get();
     }
     return q;
@@ -343,7 +395,9 @@ QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
 void SceneRenderer::DrawImage(const DrawItem& it) {
     if (it.color.a <= 0) return;
     TexturePtr tex;
-    const QuadDef q = QuadOf(it, tex);
+    bool exact = true;
+    const QuadDef q = QuadOf(it, tex, m_noStall ? Raster::Soon : Raster::Make, &exact);
+    m_standIns = m_standIns || !exact;
     if (it.fill == Image::FillMethod::None) {
         m_device.DrawQuad(q);
         return;

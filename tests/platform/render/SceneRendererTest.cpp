@@ -103,3 +103,30 @@ TEST_F(RendererScene, SpritesWhollyUnderAnOpaqueSolidAreNotDrawn) {
         EXPECT_EQ(renderer->Sprites().RasterCount() > 0, row.drawn) << row.what;
     }
 }
+
+// A frame shown to a player does not stall on a large sprite: the first
+// draws a stand-in without making the raster (a cover is no reason to make
+// one either), frames go on drawing until it is in, and then the picture is
+// the exact one.
+TEST_F(RendererScene, AFrameThatMustNotStallDrawsAStandInUntilTheRasterIsIn) {
+    Load(Doc({CanvasNode("Over", "overlay", 0, {
+        Node("under", {0, 0}, {400, 400}, Json::array({{{"type", "Image"}, {"color", "#00FF00FF"}}})),
+        Node("big", {0, 0}, {1100, 2200}, Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}}})),
+    })}));
+    SceneRenderer exact(*device);
+    exact.Draw(w);
+    const PixelImage want = device->ReadPixels();
+
+    renderer->SetNoStall(true);
+    EXPECT_TRUE(renderer->DrawIfChanged(w));
+    const DrawItem& big = renderer->LastList().Items().back();
+    const float bw = (big.corners[1] - big.corners[0]).Length(), bh = (big.corners[3] - big.corners[0]).Length();
+    EXPECT_FALSE(renderer->Sprites().Ready("ui/glow", bw, bh)) << "made on a worker, not in the frame";
+    EXPECT_GT(renderer->Sprites().RasterCount(), 0u) << "a coarse stand-in";
+    EXPECT_FALSE(device->ReadPixels().Bytes() == want.Bytes());
+    EXPECT_TRUE(renderer->DrawIfChanged(w)) << "a stand-in on screen is drawn again";
+    renderer->Sprites().FinishPrefetch();
+    EXPECT_TRUE(renderer->DrawIfChanged(w));
+    EXPECT_TRUE(device->ReadPixels().Bytes() == want.Bytes());
+    EXPECT_FALSE(renderer->DrawIfChanged(w)) << "the exact picture stays";
+}
