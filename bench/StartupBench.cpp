@@ -9,6 +9,7 @@
 #include "core/GameBoot.h"
 #include "platform/Log.h"
 #include "platform/app/Application.h"
+#include "platform/render/SceneRenderer.h"
 #include "play/PlayDb.h"
 
 #include <benchmark/benchmark.h>
@@ -57,8 +58,10 @@ int RunChild(int argc, char** argv) {
     std::vector<std::string> args = {"--headless", "--data-dir", dir};
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
     int untilLevel = 0;
+    std::string firstPng;
     for (int i = 6; i < argc; ++i) {
         if (std::string_view(argv[i]) == kUntilLevelFlag && i + 1 < argc) untilLevel = std::atoi(argv[++i]);
+        else if (std::string_view(argv[i]) == kFirstFramePngFlag && i + 1 < argc) firstPng = argv[++i];
         else args.emplace_back(argv[i]);
     }
     std::string error;
@@ -74,6 +77,9 @@ int RunChild(int argc, char** argv) {
         app->Frame();
         const double t1 = NowMs();
         if (i == 0) firstEnd = t1;
+        // The screen as the first frame left it, not drawn again.
+        if (i == 0 && !firstPng.empty() && eng::SceneRenderer::Current())
+            eng::SceneRenderer::Current()->Device().SavePng(firstPng);
         frameMs.push_back(t1 - t0);
         if (untilLevel > 0 && PlayGameDb().UnlockedLevel >= untilLevel) break;
     }
