@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -65,6 +66,7 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites
 
 SceneRenderer::~SceneRenderer() {
     DropPostCache();
+    DropTextPictures(true);
     if (s_current == this) s_current = nullptr;
 }
 
@@ -222,6 +224,18 @@ void SceneRenderer::DrawBuiltList() {
     m_device.Present();
     // A stand-in on screen is replaced as soon as its raster is in.
     if (m_standIns) m_shownValid = false;
+    DropTextPictures(false);
+}
+
+void SceneRenderer::DropTextPictures(bool all) {
+    for (auto it = m_textPictures.begin(); it != m_textPictures.end();) {
+        if (!all && it->usedInFrame + 1 >= m_framesDrawn) {
+            ++it;
+            continue;
+        }
+        m_device.ReleaseTarget(it->target);
+        it = m_textPictures.erase(it);
+    }
 }
 
 void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
@@ -430,6 +444,61 @@ const TextLayout& SceneRenderer::Layout(const DrawItem& it, const TextLayoutDef&
     return m_layouts.front().second;
 }
 
+bool SceneRenderer::DrawTextPicture(const DrawItem& it) {
+    constexpr int64_t kMaxPixels = 1 << 20;
+    if (!m_device.TargetsSupported()) return false;
+    const Vec2 s = it.text.restScale;
+    DrawItem rest = it;
+    rest.text.fontSize /= s.y;
+    rest.text.tagScale /= s.y;
+    rest.text.box = {it.text.box.x / s.x, it.text.box.y / s.y};
+    rest.text.shadowOffset = {it.text.shadowOffset.x / s.x, it.text.shadowOffset.y / s.y};
+    rest.text.restScale = {1, 1};
+    const TextLayoutDef def = LayoutDefOf(rest);
+    const TextLayout& layout = Layout(rest, def);
+    // Room for glyphs and shadows reaching past the box.
+    const float pad = std::ceil(rest.text.fontSize * 0.5f + std::abs(rest.text.shadowOffset.x) +
+                                std::abs(rest.text.shadowOffset.y));
+    const Vec2 box{std::max(rest.text.box.x, layout.Size().x), std::max(rest.text.box.y, layout.Size().y)};
+    const int w = static_cast<int>(std::ceil(box.x + 2 * pad)), h = static_cast<int>(std::ceil(box.y + 2 * pad));
+    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > kMaxPixels) return false;
+
+    TextDrawDef d;
+    d.origin = {pad, pad};
+    d.color = it.color.WithAlpha(1);
+    d.shadow = it.text.shadow;
+    d.shadowOffset = rest.text.shadowOffset;
+    d.shadowColor = it.text.shadowColor;
+    char tint[96];
+    std::snprintf(tint, sizeof tint, "\x1f%.3f,%.3f,%.3f|%d|%.1f,%.1f|%.3f,%.3f,%.3f,%.3f|%.2f,%.2f,%d", d.color.r, d.color.g,
+                  d.color.b, d.shadow, d.shadowOffset.x, d.shadowOffset.y, d.shadowColor.r, d.shadowColor.g,
+                  d.shadowColor.b, d.shadowColor.a, def.fontSize, box.x, static_cast<int>(def.hAlign));
+    const std::string key = rest.text.text + tint + std::to_string(def.boxWidth) + 'x' + std::to_string(def.boxHeight);
+    auto found = std::find_if(m_textPictures.begin(), m_textPictures.end(), [&](const TextPicture& p) { return p.key == key; });
+    if (found == m_textPictures.end()) {
+        RenderTarget* target = m_device.AcquireTarget(w, h);
+        if (!target) return false;
+        RenderTarget* before = m_device.CurrentTarget();
+        m_device.SetTarget(target);
+        m_device.Clear(Color::Clear());
+        layout.Draw(m_device, m_fonts, d);
+        m_device.SetTarget(before);
+        m_textPictures.push_front({key, target, pad, m_framesDrawn});
+        found = m_textPictures.begin();
+    }
+    found->usedInFrame = m_framesDrawn;
+    const Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
+                      std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};
+    const Vec2 at{origin.x - found->pad * s.x, origin.y - found->pad * s.y};
+    const Vec2 size{static_cast<float>(w) * s.x, static_cast<float>(h) * s.y};
+    QuadDef q;
+    q.corners = {at, Vec2{at.x + size.x, at.y}, Vec2{at.x + size.x, at.y + size.y}, Vec2{at.x, at.y + size.y}};
+    q.tint = Color::White().WithAlpha(it.color.a);
+    q.texture = &found->target->GetTexture();
+    m_device.DrawQuad(q);
+    return true;
+}
+
 TextLayoutDef SceneRenderer::LayoutDefOf(const DrawItem& it) {
     TextLayoutDef def;
     def.fontSize = it.text.fontSize;
@@ -448,6 +517,11 @@ TextLayoutDef SceneRenderer::LayoutDefOf(const DrawItem& it) {
 
 void SceneRenderer::DrawTextItem(const DrawItem& it) {
     if (it.color.a <= 0 || it.text.text.empty()) return;
+    // Each size of a text is laid out and its glyphs made afresh: a pop-in
+    // would do that every frame. Frames that must not stall scale a picture
+    // of it at rest instead (its edges a little softer while it moves).
+    const Vec2 s = it.text.restScale;
+    if (m_noStall && !it.clipped && (s.x != 1 || s.y != 1) && s.x > 0.05f && s.y > 0.05f && DrawTextPicture(it)) return;
     const TextLayout& layout = Layout(it, LayoutDefOf(it));
     Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
                 std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};

@@ -109,6 +109,10 @@ private:
     /// What an opaque sprite item surely paints over, when the device knows.
     std::optional<Box> SpriteCover(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
+    /// A text scaled away from its rest size (a pop-in) drawn as a picture
+    /// of it at rest, laid out once; false when it cannot be.
+    bool DrawTextPicture(const DrawItem& item);
+    void DropTextPictures(bool all);
     const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
 
     RenderDevice& m_device;
@@ -140,6 +144,15 @@ private:
     Color m_postBackground;
     PixelSizeI m_postSize{};
     uint64_t m_postLastKey = 0;
+    // Texts at rest size drawn once for frames that scale them, held out of
+    // the device's pool while drawn in the last frame.
+    struct TextPicture {
+        std::string key;
+        RenderTarget* target = nullptr;
+        float pad = 0;
+        uint64_t usedInFrame = 0;
+    };
+    std::list<TextPicture> m_textPictures;
     // Laid-out texts by content; rebuilt only when a text or its size changes.
     std::list<std::pair<std::string, TextLayout>> m_layouts;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> m_layoutIndex;
