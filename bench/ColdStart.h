@@ -10,7 +10,8 @@ namespace ColdStart {
 
 inline constexpr const char* kChildFlag = "--cold-start-child";
 /// Among the child's options: "--until-level N" ends its run, before its
-/// frame count, once N levels are unlocked.
+/// frame count, once N levels are won (the level played is the Nth + 1, or
+/// past the last).
 inline constexpr const char* kUntilLevelFlag = "--until-level";
 /// "--first-frame-png PATH" saves the screen as the first frame drew it.
 inline constexpr const char* kFirstFramePngFlag = "--first-frame-png";

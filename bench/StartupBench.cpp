@@ -81,7 +81,7 @@ int RunChild(int argc, char** argv) {
         if (i == 0 && !firstPng.empty() && eng::SceneRenderer::Current())
             eng::SceneRenderer::Current()->Device().SavePng(firstPng);
         frameMs.push_back(t1 - t0);
-        if (untilLevel > 0 && PlayGameDb().UnlockedLevel >= untilLevel) break;
+        if (untilLevel > 0 && PlayGameDb().GameLevel >= untilLevel) break;
     }
     const auto count = static_cast<uint32_t>(frameMs.size());
     bool ok = WriteAll(fd, &firstEnd, sizeof firstEnd) && WriteAll(fd, &count, sizeof count) &&
