@@ -60,7 +60,8 @@ std::optional<Box> SolidCover(const DrawItem& it) {
 }
 } // namespace
 
-SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites(device), m_fonts(device) {
+SceneRenderer::SceneRenderer(RenderDevice& device, SpriteCacheDef sprites)
+    : m_device(device), m_sprites(device, std::move(sprites)), m_fonts(device) {
     s_current = this;
 }
 

@@ -32,7 +32,7 @@ public:
     /// output instead of drawing and processing the layer again.
     using PostKey = std::function<uint64_t()>;
 
-    explicit SceneRenderer(RenderDevice& device);
+    explicit SceneRenderer(RenderDevice& device, SpriteCacheDef sprites = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

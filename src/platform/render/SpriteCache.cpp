@@ -312,7 +312,7 @@ void SpriteCache::Queue(std::string_view name, Source& src, int longSide, bool u
         if (urgent) m_jobs.push_front(std::move(job));
         else m_jobs.push_back(std::move(job));
         if (m_threads.empty() && !m_stop)
-            for (int i = 0; i < std::max(1, m_def.workers); ++i) m_threads.emplace_back([this] { Work(); });
+            for (int i = 0; i < m_def.workers; ++i) m_threads.emplace_back([this] { Work(); });
     }
     m_wake.notify_one();
 }
@@ -355,9 +355,24 @@ void SpriteCache::Collect() {
 void SpriteCache::FinishPrefetch() {
     {
         std::unique_lock lock(m_mutex);
+        if (m_threads.empty()) {
+            for (Job& job : m_jobs) {
+                Done done{job.key, job.name, nullptr, {}, job.generation, job.urgent, job.bytes};
+                done.surface = Rasterise(*job.svg, job.wide, job.longSide, done.error);
+                m_done.push_back(std::move(done));
+            }
+            m_jobs.clear();
+            m_prefetchBytes = 0;
+        }
         m_finished.wait(lock, [&] { return m_jobs.empty() && m_inHand.empty(); });
     }
-    Collect();
+    // All of it, now, a frame's share after another.
+    for (;;) {
+        m_takenThisFrame = 0;
+        Collect();
+        std::lock_guard lock(m_mutex);
+        if (m_done.empty()) break;
+    }
 }
 
 void SpriteCache::Work() {

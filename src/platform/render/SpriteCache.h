@@ -38,7 +38,8 @@ struct SpriteCacheDef {
     std::size_t budgetBytes = 12u << 20;
     /// folder holding art/; empty takes DefaultAssetsRoot()
     std::string assetsRoot{};
-    /// threads rasterising ahead of use, started with the first queued raster
+    /// threads rasterising ahead of use, started with the first queued raster;
+    /// 0 leaves queued rasters to FinishPrefetch() (tests)
     int workers = 2;
 };
 
@@ -75,7 +76,8 @@ public:
     /// prefetched rasters up to a few MiB a frame (their upload costs the
     /// frame too).
     void Collect();
-    /// Waits until the workers have nothing queued or in hand, then Collect()s.
+    /// Waits until the workers have nothing queued or in hand (without
+    /// workers, makes what is queued), then Collect()s.
     void FinishPrefetch();
     /// Starts a frame. Rasters used in this frame or the last are kept past
     /// the budget (up to three times it): dropping one a screen still shows

@@ -119,6 +119,8 @@ TEST_F(RendererScene, AFrameThatMustNotStallDrawsAStandInUntilTheRasterIsIn) {
     exact.Draw(w);
     const PixelImage want = device->ReadPixels();
 
+    // No workers: what is queued waits for FinishPrefetch, as a busy worker would.
+    renderer = std::make_unique<SceneRenderer>(*device, SpriteCacheDef{.workers = 0});
     renderer->SetNoStall(true);
     EXPECT_TRUE(renderer->DrawIfChanged(w));
     const DrawItem& big = renderer->LastList().Items().back();
