@@ -201,6 +201,7 @@ void SceneRenderer::DrawBuiltList() {
     m_shownValid = true;
     ++m_framesDrawn;
     m_sprites.NewFrame();
+    m_sprites.Collect(); // what the workers made comes in steadily, a few MiB a frame
     m_standIns = false;
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -302,7 +303,9 @@ void SpriteCache::Queue(std::string_view name, Source& src, int longSide, bool u
     std::string key = KeyOf(name, longSide);
     {
         std::lock_guard lock(m_mutex);
-        if (m_inHand.count(key)) return;
+        if (m_inHand.count(key) ||
+            std::any_of(m_done.begin(), m_done.end(), [&](const Done& d) { return d.key == key; }))
+            return;
         // A frame's own needs go first; a newer size of a sprite a frame
         // asked for (a tween) replaces the older one still waiting.
         DropQueued([&](const Job& j) { return j.key == key || (urgent && j.urgent && j.name == name); });
@@ -329,7 +332,9 @@ void SpriteCache::Collect() {
                 later.push_back(std::move(d));
                 continue;
             }
-            if (!d.urgent) m_takenThisFrame += d.bytes;
+            // A prefetch counts against the budget until it is taken in.
+            m_takenThisFrame += d.bytes;
+            m_prefetchBytes -= d.bytes;
             done.push_back(std::move(d));
         }
         m_done.swap(later);
@@ -362,7 +367,6 @@ void SpriteCache::FinishPrefetch() {
                 m_done.push_back(std::move(done));
             }
             m_jobs.clear();
-            m_prefetchBytes = 0;
         }
         m_finished.wait(lock, [&] { return m_jobs.empty() && m_inHand.empty(); });
     }
@@ -388,7 +392,6 @@ void SpriteCache::Work() {
         done.surface = Rasterise(*job.svg, job.wide, job.longSide, done.error);
         lock.lock();
         m_inHand.erase(job.key);
-        if (job.generation == m_generation) m_prefetchBytes -= job.bytes;
         if (job.generation == m_generation) m_done.push_back(std::move(done));
         else SDL_FreeSurface(done.surface);
         m_finished.notify_all();
