@@ -9,6 +9,12 @@
 namespace ColdStart {
 
 inline constexpr const char* kChildFlag = "--cold-start-child";
+/// Among the child's options: "--until-level N" ends its run, before its
+/// frame count, once N levels are won (the level played is the Nth + 1, or
+/// past the last).
+inline constexpr const char* kUntilLevelFlag = "--until-level";
+/// "--first-frame-png PATH" saves the screen as the first frame drew it.
+inline constexpr const char* kFirstFramePngFlag = "--first-frame-png";
 
 /// What one child reports, milliseconds.
 struct Report {
@@ -26,7 +32,8 @@ struct Report {
 bool Spawn(const std::string& scene, int frames, Report& report, double& spawnedAtMs, std::string& error,
            const std::vector<std::string>& extra = {}, long* peakRssKiB = nullptr);
 
-/// The child's entry: argv = exe, flag, pipe fd, data folder, scene, frames, options...
+/// The child's entry: argv = exe, flag, pipe fd, data folder, scene, frames,
+/// options... (also run by hand: fd 1 takes its report).
 int RunChild(int argc, char** argv);
 
 } // namespace ColdStart

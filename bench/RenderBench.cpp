@@ -3,10 +3,13 @@
 // the home screen, a map page, the longest level in play and a level under
 // the options board's blur. Each scenario taps its way to the map, enters
 // the longest level directly (unlocked for the run), then times only the
-// drawing of 120 frames (logic steps between them are not timed). The
-// counter fill_ratio is the median frame over one full-screen clear timed in
-// the same run, so it reads the same on a fast or a slow machine.
-// Targets: every scene <= 6 clears and <= 6 ms.
+// drawing of 120 frames (logic steps between them are not timed), on one
+// thread (the default; TAMBLO_DRAW_THREADS is not to be set). Besides p50
+// and p99 in ms, two figures that do not depend on the machine's speed:
+// overdraw, the pixels the software renderer wrote in a frame over the
+// screen's pixels (median frame), and ns_per_px, the drawing time per pixel
+// written (all frames).
+// Targets: every scene <= 6 ms.
 #include "Percentile.h"
 #include "core/GameBoot.h"
 #include "core/GameScene.h"
@@ -19,6 +22,7 @@
 #include "platform/app/Application.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SoftRender.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,22 +39,6 @@ constexpr int kFrames = 120;
 using Status = GameScene::StayInScene;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// One full-screen clear on a device like the game's, median of many.
-double ClearMs() {
-    static double ms = [] {
-        auto device = eng::RenderDevice::Create({.width = 540, .height = 1170});
-        std::vector<double> t;
-        for (int i = 0; i < 200; ++i) {
-            auto t0 = std::chrono::steady_clock::now();
-            device->Clear(eng::Color{0.3f, 0.5f, 0.7f, 1});
-            device->Present();
-            t.push_back(Ms(std::chrono::steady_clock::now() - t0));
-        }
-        return Percentile(t, 0.5);
-    }();
-    return ms;
-}
 
 class Game {
 public:
@@ -128,24 +116,31 @@ void BM_RenderFrame(benchmark::State& state, bool (*reach)(Game&, std::string&))
         return;
     }
     eng::SceneRenderer* renderer = eng::SceneRenderer::Current();
-    std::vector<double> times;
+    const auto screen = renderer->Device().ScreenSize();
+    const double screenPixels = static_cast<double>(screen.w) * screen.h;
+    std::vector<double> times, overdraw;
+    double allMs = 0, allPixels = 0;
     for (auto _ : state) {
         game.app->Frame();
+        const uint64_t written = eng::SoftRender::PixelsWritten();
         auto t0 = std::chrono::steady_clock::now();
         renderer->Draw(game.app->world());
         const double ms = Ms(std::chrono::steady_clock::now() - t0);
+        const double pixels = static_cast<double>(eng::SoftRender::PixelsWritten() - written);
         times.push_back(ms);
+        overdraw.push_back(pixels / screenPixels);
+        allMs += ms;
+        allPixels += pixels;
         state.SetIterationTime(ms / 1000);
     }
-    const double p50 = Percentile(times, 0.5), clear = ClearMs();
-    state.counters["p50_ms"] = p50;
+    state.counters["p50_ms"] = Percentile(times, 0.5);
     state.counters["p99_ms"] = Percentile(times, 0.99);
-    state.counters["clear_ms"] = clear;
-    state.counters["fill_ratio"] = p50 / clear;
+    state.counters["overdraw"] = Percentile(overdraw, 0.5);
+    state.counters["ns_per_px"] = allPixels > 0 ? allMs * 1e6 / allPixels : 0;
     state.counters["sprite_MiB"] = static_cast<double>(renderer->Sprites().BytesUsed()) / (1 << 20);
     state.counters["font_MiB"] = static_cast<double>(renderer->Fonts().BytesUsed()) / (1 << 20);
     state.counters["stretched_MiB"] = static_cast<double>(renderer->Device().Stretched().BytesUsed()) / (1 << 20);
-    state.SetLabel("540x1170 software, seed " + std::to_string(kSeed) + ", target <= 6 clears and <= 6 ms");
+    state.SetLabel("540x1170 software, one thread, seed " + std::to_string(kSeed) + ", target <= 6 ms");
 }
 
 BENCHMARK_CAPTURE(BM_RenderFrame, Home, &ToHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kFrames);

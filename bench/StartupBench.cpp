@@ -1,13 +1,16 @@
 // Start-up as a player meets it: each iteration is a fresh process on a
-// fresh data folder (exec, SDL, the scene load, the first frame), and the
-// first 600 frames of a headless run from the splash, where a frame over
-// 16.7 ms would be a dropped frame on a 60 Hz screen. And the memory of a
-// long session: ten minutes of the bot playing, every frame drawn.
+// fresh data folder (exec, SDL, the scene load, the first frame, logic only
+// or drawn), and the first 600 frames of a headless run from the splash,
+// where a frame over 16.7 ms would be a dropped frame on a 60 Hz screen. The
+// bot's drawn run through the first levels, frame by frame. And the memory
+// of a long session: ten minutes of the bot playing, every frame drawn.
 #include "ColdStart.h"
 #include "Percentile.h"
 #include "core/GameBoot.h"
 #include "platform/Log.h"
 #include "platform/app/Application.h"
+#include "platform/render/SceneRenderer.h"
+#include "play/PlayDb.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 extern char** environ;
 
@@ -53,7 +57,13 @@ int RunChild(int argc, char** argv) {
     eng::Log::SetQuiet(true);
     std::vector<std::string> args = {"--headless", "--data-dir", dir};
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
-    for (int i = 6; i < argc; ++i) args.emplace_back(argv[i]);
+    int untilLevel = 0;
+    std::string firstPng;
+    for (int i = 6; i < argc; ++i) {
+        if (std::string_view(argv[i]) == kUntilLevelFlag && i + 1 < argc) untilLevel = std::atoi(argv[++i]);
+        else if (std::string_view(argv[i]) == kFirstFramePngFlag && i + 1 < argc) firstPng = argv[++i];
+        else args.emplace_back(argv[i]);
+    }
     std::string error;
     auto options = eng::AppOptions::Parse(args, error);
     if (!options) return 3;
@@ -67,7 +77,11 @@ int RunChild(int argc, char** argv) {
         app->Frame();
         const double t1 = NowMs();
         if (i == 0) firstEnd = t1;
+        // The screen as the first frame left it, not drawn again.
+        if (i == 0 && !firstPng.empty() && eng::SceneRenderer::Current())
+            eng::SceneRenderer::Current()->Device().SavePng(firstPng);
         frameMs.push_back(t1 - t0);
+        if (untilLevel > 0 && PlayGameDb().GameLevel >= untilLevel) break;
     }
     const auto count = static_cast<uint32_t>(frameMs.size());
     bool ok = WriteAll(fd, &firstEnd, sizeof firstEnd) && WriteAll(fd, &count, sizeof count) &&
@@ -134,14 +148,16 @@ bool Spawn(const std::string& scene, int frames, Report& report, double& spawned
 namespace {
 
 // Exec to the end of the first frame of the game scene (the splash's own
-// waits skipped), in a fresh process each iteration.
-void BM_BootToFirstGameFrame(benchmark::State& state) {
+// waits skipped), in a fresh process each iteration; `drawn` draws it (and
+// every frame), as a player's screen does, else the frame is logic only.
+void BootToFirstFrame(benchmark::State& state, bool drawn, const char* target) {
     std::vector<double> all;
     for (auto _ : state) {
         ColdStart::Report report;
         double spawnedAt = 0;
         std::string error;
-        if (!ColdStart::Spawn("Game", 1, report, spawnedAt, error)) {
+        const std::vector<std::string> extra = drawn ? std::vector<std::string>{"--render"} : std::vector<std::string>{};
+        if (!ColdStart::Spawn("Game", 1, report, spawnedAt, error, extra)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -152,13 +168,16 @@ void BM_BootToFirstGameFrame(benchmark::State& state) {
     state.counters["min_ms"] = Percentile(all, 0);
     state.counters["p50_ms"] = Percentile(all, 0.5);
     state.counters["max_ms"] = Percentile(all, 1);
-    state.SetLabel("fresh process per iteration, target <= 50 ms");
+    state.SetLabel(std::string("fresh process per iteration, target ") + target);
 }
-BENCHMARK(BM_BootToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+void BM_LogicBootToFirstGameFrame(benchmark::State& state) { BootToFirstFrame(state, false, "<= 50 ms"); }
+BENCHMARK(BM_LogicBootToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+void BM_BootToFirstDrawnFrame(benchmark::State& state) { BootToFirstFrame(state, true, "<= 40 ms"); }
+BENCHMARK(BM_BootToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// The first 600 frames of a headless run from the splash, logic only, each
-// in a fresh process: the slowest frame and the tail.
-void BM_First600Frames(benchmark::State& state) {
+// The first 600 frames of a headless run from the splash, logic only (no
+// frame is drawn), each in a fresh process: the slowest frame and the tail.
+void BM_LogicFirst600Frames(benchmark::State& state) {
     constexpr int kFrames = 600;
     std::vector<double> all;
     double worst = 0;
@@ -186,7 +205,40 @@ void BM_First600Frames(benchmark::State& state) {
     state.counters["frames_over_16_7ms"] = benchmark::Counter(over, benchmark::Counter::kAvgIterations);
     state.SetLabel("mean ms/frame; fresh process per iteration, target: no frame > 16.7 ms");
 }
-BENCHMARK(BM_First600Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_LogicFirst600Frames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The bot playing from the splash with every frame drawn, as a player's
+// screen shows it, until Arg levels are unlocked: the first opening of each
+// panel, the map's page changes, level entries, a map pass and its postcard.
+// A frame over 16.7 ms is one a 60 Hz screen drops.
+void BM_DrawnFrames(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    std::vector<double> all;
+    for (auto _ : state) {
+        ColdStart::Report report;
+        double spawnedAt = 0;
+        std::string error;
+        // At most an hour of game time.
+        if (!ColdStart::Spawn("", 60 * 60 * 60, report, spawnedAt, error,
+                              {"--render", "--autoplay", "--seed", "7", ColdStart::kUntilLevelFlag, levels})) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double sum = 0;
+        for (double ms : report.frameMs) sum += ms;
+        all.insert(all.end(), report.frameMs.begin(), report.frameMs.end());
+        state.SetIterationTime(sum / static_cast<double>(std::max<size_t>(1, report.frameMs.size())) / 1000);
+    }
+    const auto over = std::count_if(all.begin(), all.end(), [](double ms) { return ms > 1000.0 / 60; });
+    state.counters["over_16ms"] = benchmark::Counter(static_cast<double>(over), benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = Percentile(all, 1);
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.counters["p50_ms"] = Percentile(all, 0.5);
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(all.size()), benchmark::Counter::kAvgIterations);
+    state.SetLabel("mean ms/frame, " + levels + " levels from the splash, seed 7, target: no frame > 16.7 ms");
+}
+// 12 levels hold a map pass; 90 are the whole game (minutes).
+BENCHMARK(BM_DrawnFrames)->Arg(12)->Arg(90)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Peak resident memory of ten minutes of play (36000 frames on the fixed
 // clock) with every frame drawn, the bot playing from the splash on.

@@ -213,6 +213,8 @@ bool Application::Boot(std::string& error) {
         error = "the scene \"" + first + "\" could not be loaded";
         return false;
     }
+    // Workers rasterise the first screen while its first frame steps.
+    if (!m_options.headless || m_options.renderEveryFrame) m_devices->scene->Prefetch(*m_world);
     return true;
 }
 
@@ -278,9 +280,12 @@ void Application::Frame() {
     m_world->Step(dt);
     AudioSystem::Update(m_world->clock.unscaledDeltaTime);
     // A window keeps showing a frame that did not change; headless frames
-    // are drawn only when a picture is asked for.
+    // are drawn only when a picture is asked for. A frame shown (or drawn
+    // for timing) is not stalled by a sprite; a picture kept is exact.
+    m_devices->scene->SetNoStall(true);
     if (!m_options.headless) m_devices->scene->DrawIfChanged(*m_world);
     else if (m_options.renderEveryFrame) Draw();
+    m_devices->scene->SetNoStall(false);
     HeapPolicy::TrimIfAsked();
 }
 

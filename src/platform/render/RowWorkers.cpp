@@ -6,17 +6,20 @@
 
 namespace eng {
 namespace {
-// Below this a wake-up costs about what the work does.
-constexpr int64_t kMinPixels = 24 * 1024;
+// Below this (about two fifths of a 540 x 1170 screen) waking and waiting for
+// the helpers costs about what they save.
+constexpr int64_t kMinPixels = 256 * 1024;
 constexpr int kMinBandRows = 8;
 
+// One thread unless told: paired drawn runs with helpers took half as much
+// CPU again for a few per cent of wall time on an idle machine, and more
+// wall time and a worse tail on a busy one.
 int HelpersWanted() {
     if (const char* v = std::getenv("TAMBLO_DRAW_THREADS")) {
         const int n = std::atoi(v);
         if (n >= 1) return std::min(n, 16) - 1;
     }
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 3);
+    return 0;
 }
 } // namespace
 

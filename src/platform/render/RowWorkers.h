@@ -15,8 +15,8 @@ namespace eng {
 
 class RowWorkers {
 public:
-    /// The process's workers: one fewer than the machine's cores, at most 3,
-    /// or TAMBLO_DRAW_THREADS - 1 when that is set (1 draws on the caller alone).
+    /// The process's workers: TAMBLO_DRAW_THREADS - 1 when that is set, else
+    /// none (the caller draws alone).
     static RowWorkers& Shared();
 
     explicit RowWorkers(int helpers);

@@ -7,7 +7,9 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -58,12 +60,14 @@ std::optional<Box> SolidCover(const DrawItem& it) {
 }
 } // namespace
 
-SceneRenderer::SceneRenderer(RenderDevice& device) : m_device(device), m_sprites(device), m_fonts(device) {
+SceneRenderer::SceneRenderer(RenderDevice& device, SpriteCacheDef sprites)
+    : m_device(device), m_sprites(device, std::move(sprites)), m_fonts(device) {
     s_current = this;
 }
 
 SceneRenderer::~SceneRenderer() {
     DropPostCache();
+    DropTextPictures(true);
     if (s_current == this) s_current = nullptr;
 }
 
@@ -132,14 +136,56 @@ PixelImage SceneRenderer::RenderSubtree(const World& world, const GameObject& ro
 }
 
 void SceneRenderer::Draw(const World& world) {
+    PrefetchIfGrown(world);
     m_list.Build(world);
     DrawBuiltList();
+}
+
+void SceneRenderer::Prefetch(const World& world) {
+    m_prefetchedObjects = world.ObjectCount();
+    DrawList all;
+    all.BuildAll(world);
+    m_toPrefetch.clear();
+    for (const DrawItem& it : all.Items()) {
+        if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.picture) continue;
+        const float w = Dist(it.corners[0], it.corners[1]), h = Dist(it.corners[0], it.corners[3]);
+        if (w >= 1 && h >= 1) m_toPrefetch.push_back({it.sprite, {w, h}, it.preserveAspect});
+    }
+    std::reverse(m_toPrefetch.begin(), m_toPrefetch.end()); // taken from the back, in drawing order
+    PrefetchSome();
+}
+
+// A sprite met for the first time has its file read and parsed here, so a
+// frame queues only what a millisecond allows and the next frames go on.
+void SceneRenderer::PrefetchSome() {
+    constexpr auto kBudget = std::chrono::microseconds(1000);
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_toPrefetch.empty() && std::chrono::steady_clock::now() - start < kBudget) {
+        const Wanted want = std::move(m_toPrefetch.back());
+        m_toPrefetch.pop_back();
+        Vec2 size = want.size;
+        if (want.preserveAspect) {
+            const Vec2 nat = m_sprites.NaturalSize(want.sprite);
+            if (nat.x > 0 && nat.y > 0) size = nat * std::min(size.x / nat.x, size.y / nat.y);
+        }
+        m_sprites.Prefetch(want.sprite, size.x, size.y);
+    }
+}
+
+// A new screen, panel or floor is new objects; a world that only shrank or
+// moved has nothing new to show. Exact frames make what they draw anyway.
+void SceneRenderer::PrefetchIfGrown(const World& world) {
+    if (!m_noStall) return;
+    if (world.ObjectCount() > m_prefetchedObjects) return Prefetch(world);
+    m_prefetchedObjects = world.ObjectCount();
+    PrefetchSome();
 }
 
 // The device keeps the last presented frame on screen, so an unchanged frame
 // costs a list build and a compare instead of a full repaint: a window idling
 // on a still screen stops using the CPU.
 bool SceneRenderer::DrawIfChanged(const World& world) {
+    PrefetchIfGrown(world);
     m_next.Build(world);
     // A post-process without a key may change its output any frame.
     const bool postStill = !m_post || (m_postKey && m_postKey() == m_shownPostKey);
@@ -154,6 +200,9 @@ void SceneRenderer::DrawBuiltList() {
     m_shownPostKey = m_post && m_postKey ? m_postKey() : 0;
     m_shownValid = true;
     ++m_framesDrawn;
+    m_sprites.NewFrame();
+    m_sprites.Collect(); // what the workers made comes in steadily, a few MiB a frame
+    m_standIns = false;
     const size_t camCount = m_list.CameraItemCount();
     const size_t total = m_list.Items().size();
     m_device.SetTarget(nullptr);
@@ -175,6 +224,20 @@ void SceneRenderer::DrawBuiltList() {
     DrawItems(camCount, total);
     m_device.SetClip(std::nullopt);
     m_device.Present();
+    // A stand-in on screen is replaced as soon as its raster is in.
+    if (m_standIns) m_shownValid = false;
+    DropTextPictures(false);
+}
+
+void SceneRenderer::DropTextPictures(bool all) {
+    for (auto it = m_textPictures.begin(); it != m_textPictures.end();) {
+        if (!all && it->usedInFrame + 1 >= m_framesDrawn) {
+            ++it;
+            continue;
+        }
+        m_device.ReleaseTarget(it->target);
+        it = m_textPictures.erase(it);
+    }
 }
 
 void SceneRenderer::SetPostProcess(PostProcess p, PostKey key) {
@@ -274,13 +337,14 @@ std::optional<SceneRenderer::Box> SceneRenderer::ExactSolidCover(const DrawItem&
         it.clipped)
         return std::nullopt;
     TexturePtr tex;
-    const auto area = m_device.OpaqueArea(QuadOf(it, tex));
+    const auto area = m_device.OpaqueArea(QuadOf(it, tex, Raster::Make));
     if (!area) return std::nullopt;
     return Box{area->x, area->y, area->x + area->w, area->y + area->h};
 }
 
 // The map's backdrop picture is opaque but for a rim, and most of the bar
-// under it lies inside that. Only large sprites are asked about.
+// under it lies inside that. Only large sprites are asked about, and only
+// once their raster is held: a cover is worth no raster of its own.
 std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it) {
     constexpr float kMargin = 4, kMinSide = 64;
     if (it.kind != DrawItem::Kind::Image || it.sprite.empty() || it.fill != Image::FillMethod::None || it.clipped ||
@@ -289,9 +353,9 @@ std::optional<SceneRenderer::Box> SceneRenderer::SpriteCover(const DrawItem& it)
     const Box b = BoundsOf(it);
     if (b.x1 - b.x0 < kMinSide || b.y1 - b.y0 < kMinSide) return std::nullopt;
     TexturePtr tex;
-    const QuadDef q = QuadOf(it, tex);
-    if (!tex) return std::nullopt; // a sprite that is not drawn covers nothing
-    const auto area = m_device.OpaqueArea(q);
+    const QuadDef quad = QuadOf(it, tex, Raster::Held);
+    if (!tex) return std::nullopt; // a sprite that is not drawn (or not yet rasterised) covers nothing
+    const auto area = m_device.OpaqueArea(quad);
     if (!area || area->w <= 2 * kMargin || area->h <= 2 * kMargin) return std::nullopt;
     return Box{area->x + kMargin, area->y + kMargin, area->x + area->w - kMargin, area->y + area->h - kMargin};
 }
@@ -315,7 +379,7 @@ void SceneRenderer::DrawItems(size_t from, size_t to) {
     if (clipped) m_device.SetClip(std::nullopt);
 }
 
-QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
+QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture, Raster raster, bool* exact) {
     QuadDef q;
     q.corners = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
     q.tint = it.color;
@@ -336,7 +400,9 @@ QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
                 h *= fy;
             }
         }
-        texture = m_sprites.Get(it.sprite, w, h);
+        texture = raster == Raster::Make   ? m_sprites.Get(it.sprite, w, h)
+                  : raster == Raster::Soon ? m_sprites.GetSoon(it.sprite, w, h, exact)
+                                           : m_sprites.Ready(it.sprite, w, h);
         q.texture = texture.get();
     }
     return q;
@@ -345,9 +411,11 @@ QuadDef SceneRenderer::QuadOf(const DrawItem& it, TexturePtr& texture) {
 void SceneRenderer::DrawImage(const DrawItem& it) {
     if (it.color.a <= 0) return;
     TexturePtr tex;
-    const QuadDef q = QuadOf(it, tex);
+    bool exact = true;
+    const QuadDef q = QuadOf(it, tex, m_noStall ? Raster::Soon : Raster::Make, &exact);
     // A sprite without a texture (no image library) is not drawn, not drawn plain.
     if (!it.picture && !it.sprite.empty() && !tex) return;
+    m_standIns = m_standIns || !exact;
     if (it.fill == Image::FillMethod::None) {
         m_device.DrawQuad(q);
         return;
@@ -380,6 +448,61 @@ const TextLayout& SceneRenderer::Layout(const DrawItem& it, const TextLayoutDef&
     return m_layouts.front().second;
 }
 
+bool SceneRenderer::DrawTextPicture(const DrawItem& it) {
+    constexpr int64_t kMaxPixels = 1 << 20;
+    if (!m_device.TargetsSupported()) return false;
+    const Vec2 s = it.text.restScale;
+    DrawItem rest = it;
+    rest.text.fontSize /= s.y;
+    rest.text.tagScale /= s.y;
+    rest.text.box = {it.text.box.x / s.x, it.text.box.y / s.y};
+    rest.text.shadowOffset = {it.text.shadowOffset.x / s.x, it.text.shadowOffset.y / s.y};
+    rest.text.restScale = {1, 1};
+    const TextLayoutDef def = LayoutDefOf(rest);
+    const TextLayout& layout = Layout(rest, def);
+    // Room for glyphs and shadows reaching past the box.
+    const float pad = std::ceil(rest.text.fontSize * 0.5f + std::abs(rest.text.shadowOffset.x) +
+                                std::abs(rest.text.shadowOffset.y));
+    const Vec2 box{std::max(rest.text.box.x, layout.Size().x), std::max(rest.text.box.y, layout.Size().y)};
+    const int w = static_cast<int>(std::ceil(box.x + 2 * pad)), h = static_cast<int>(std::ceil(box.y + 2 * pad));
+    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > kMaxPixels) return false;
+
+    TextDrawDef d;
+    d.origin = {pad, pad};
+    d.color = it.color.WithAlpha(1);
+    d.shadow = it.text.shadow;
+    d.shadowOffset = rest.text.shadowOffset;
+    d.shadowColor = it.text.shadowColor;
+    char tint[96];
+    std::snprintf(tint, sizeof tint, "\x1f%.3f,%.3f,%.3f|%d|%.1f,%.1f|%.3f,%.3f,%.3f,%.3f|%.2f,%.2f,%d", d.color.r, d.color.g,
+                  d.color.b, d.shadow, d.shadowOffset.x, d.shadowOffset.y, d.shadowColor.r, d.shadowColor.g,
+                  d.shadowColor.b, d.shadowColor.a, def.fontSize, box.x, static_cast<int>(def.hAlign));
+    const std::string key = rest.text.text + tint + std::to_string(def.boxWidth) + 'x' + std::to_string(def.boxHeight);
+    auto found = std::find_if(m_textPictures.begin(), m_textPictures.end(), [&](const TextPicture& p) { return p.key == key; });
+    if (found == m_textPictures.end()) {
+        RenderTarget* target = m_device.AcquireTarget(w, h);
+        if (!target) return false;
+        RenderTarget* before = m_device.CurrentTarget();
+        m_device.SetTarget(target);
+        m_device.Clear(Color::Clear());
+        layout.Draw(m_device, m_fonts, d);
+        m_device.SetTarget(before);
+        m_textPictures.push_front({key, target, pad, m_framesDrawn});
+        found = m_textPictures.begin();
+    }
+    found->usedInFrame = m_framesDrawn;
+    const Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
+                      std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};
+    const Vec2 at{origin.x - found->pad * s.x, origin.y - found->pad * s.y};
+    const Vec2 size{static_cast<float>(w) * s.x, static_cast<float>(h) * s.y};
+    QuadDef q;
+    q.corners = {at, Vec2{at.x + size.x, at.y}, Vec2{at.x + size.x, at.y + size.y}, Vec2{at.x, at.y + size.y}};
+    q.tint = Color::White().WithAlpha(it.color.a);
+    q.texture = &found->target->GetTexture();
+    m_device.DrawQuad(q);
+    return true;
+}
+
 TextLayoutDef SceneRenderer::LayoutDefOf(const DrawItem& it) {
     TextLayoutDef def;
     def.fontSize = it.text.fontSize;
@@ -398,6 +521,11 @@ TextLayoutDef SceneRenderer::LayoutDefOf(const DrawItem& it) {
 
 void SceneRenderer::DrawTextItem(const DrawItem& it) {
     if (it.color.a <= 0 || it.text.text.empty()) return;
+    // Each size of a text is laid out and its glyphs made afresh: a pop-in
+    // would do that every frame. Frames that must not stall scale a picture
+    // of it at rest instead (its edges a little softer while it moves).
+    const Vec2 s = it.text.restScale;
+    if (m_noStall && !it.clipped && (s.x != 1 || s.y != 1) && s.x > 0.05f && s.y > 0.05f && DrawTextPicture(it)) return;
     const TextLayout& layout = Layout(it, LayoutDefOf(it));
     Vec2 origin{std::min({it.corners[0].x, it.corners[1].x, it.corners[2].x, it.corners[3].x}),
                 std::min({it.corners[0].y, it.corners[1].y, it.corners[2].y, it.corners[3].y})};

@@ -32,7 +32,7 @@ public:
     /// output instead of drawing and processing the layer again.
     using PostKey = std::function<uint64_t()>;
 
-    explicit SceneRenderer(RenderDevice& device);
+    explicit SceneRenderer(RenderDevice& device, SpriteCacheDef sprites = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -53,6 +53,16 @@ public:
     /// at that size rather than scaled up. Empty (logged) when nothing of it
     /// is drawn or the device has no render targets.
     PixelImage RenderSubtree(const World& world, const GameObject& root, PixelSizeI size);
+    /// Frames shown to a player never stall on a sprite's raster: one not
+    /// made yet is drawn from a stand-in (another size of it, or a coarse
+    /// raster) for the frame or two a worker takes to make it. Off, as for
+    /// pictures that are kept (screenshots, tests), every frame is exact.
+    void SetNoStall(bool on) { m_noStall = on; }
+    /// Queues for the sprite workers what the world may show next: every
+    /// image in it, hidden ones too, at the size it has now. Draw() and
+    /// DrawIfChanged() of frames that do not stall do it themselves when the
+    /// world gains objects.
+    void Prefetch(const World& world);
     /// Set by the camera blur while an overlay asks for it; empty = none.
     /// Without a key every frame is processed afresh.
     void SetPostProcess(PostProcess p, PostKey key = {});
@@ -88,11 +98,21 @@ private:
     bool FindHidden(size_t from, size_t to);
     std::optional<Box> ExactSolidCover(const DrawItem& item);
     void DrawImage(const DrawItem& item);
-    /// The quad DrawImage draws for an image item; `texture` holds its sprite.
-    QuadDef QuadOf(const DrawItem& item, TexturePtr& texture);
+    /// How a sprite's raster is looked up: made now if need be, drawn from a
+    /// stand-in rather than stalling, or only when held already.
+    enum class Raster { Make, Soon, Held };
+    /// The quad DrawImage draws for an image item; `texture` holds its sprite
+    /// (null when Raster::Held finds none); `exact` false for a stand-in.
+    QuadDef QuadOf(const DrawItem& item, TexturePtr& texture, Raster raster, bool* exact = nullptr);
+    void PrefetchIfGrown(const World& world);
+    void PrefetchSome();
     /// What an opaque sprite item surely paints over, when the device knows.
     std::optional<Box> SpriteCover(const DrawItem& item);
     void DrawTextItem(const DrawItem& item);
+    /// A text scaled away from its rest size (a pop-in) drawn as a picture
+    /// of it at rest, laid out once; false when it cannot be.
+    bool DrawTextPicture(const DrawItem& item);
+    void DropTextPictures(bool all);
     const TextLayout& Layout(const DrawItem& item, const TextLayoutDef& def);
 
     RenderDevice& m_device;
@@ -100,6 +120,15 @@ private:
     FontCache m_fonts;
     DrawList m_list;
     std::vector<bool> m_hidden;
+    bool m_noStall = false;
+    bool m_standIns = false; ///< this frame drew a stand-in for a sprite
+    size_t m_prefetchedObjects = 0; ///< the world's object count at the last prefetch
+    struct Wanted {
+        std::string sprite;
+        Vec2 size;
+        bool preserveAspect = false;
+    };
+    std::vector<Wanted> m_toPrefetch; ///< still to queue, the next last
     // What the screen shows (m_list as drawn), and the next frame's list.
     DrawList m_next;
     bool m_shownValid = false;
@@ -115,6 +144,15 @@ private:
     Color m_postBackground;
     PixelSizeI m_postSize{};
     uint64_t m_postLastKey = 0;
+    // Texts at rest size drawn once for frames that scale them, held out of
+    // the device's pool while drawn in the last frame.
+    struct TextPicture {
+        std::string key;
+        RenderTarget* target = nullptr;
+        float pad = 0;
+        uint64_t usedInFrame = 0;
+    };
+    std::list<TextPicture> m_textPictures;
     // Laid-out texts by content; rebuilt only when a text or its size changes.
     std::list<std::pair<std::string, TextLayout>> m_layouts;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextLayout>>::iterator> m_layoutIndex;

@@ -7,6 +7,7 @@
 #include "platform/render/SoftTriangle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,19 @@ uint32_t* Row(SDL_Surface* s, int y) {
 
 bool Modulated(const Paint& p) { return (p.mod.r & p.mod.g & p.mod.b) != 255 || p.mod.a != 255; }
 
+std::atomic<uint64_t> s_written{0};
+// Set while a copy writes into a scratch surface of its own, not counted.
+thread_local int s_scratch = 0;
+struct Scratch {
+    Scratch() { ++s_scratch; }
+    ~Scratch() { --s_scratch; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+};
+void Count(int64_t pixels) {
+    if (!s_scratch && pixels > 0) s_written.fetch_add(static_cast<uint64_t>(pixels), std::memory_order_relaxed);
+}
+
 // The texture state the renderer sets on the source before each copy.
 void Prepare(SDL_Surface* src, const Paint& p) {
     const bool blending = p.blend == SDL_BLENDMODE_ADD || p.blend == SDL_BLENDMODE_MOD || p.blend == SDL_BLENDMODE_MUL;
@@ -43,6 +57,7 @@ void Stretch(SDL_Surface* src, const SDL_Rect* s, SDL_Surface* dst, const SDL_Re
 
 // A one-to-one copy of rectangles already clipped to both surfaces.
 void LowerBlit(SDL_Surface* src, SDL_Rect sr, SDL_Surface* dst, SDL_Rect dr, const Paint& p) {
+    Count(static_cast<int64_t>(sr.w) * sr.h);
     const Uint32 sf = src->format->format;
     const bool ours = dst->format->format == SDL_PIXELFORMAT_ARGB8888 &&
                       (sf == SDL_PIXELFORMAT_ARGB8888 || sf == SDL_PIXELFORMAT_ABGR8888) &&
@@ -143,6 +158,7 @@ void ScaledBlit(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, con
 
     const bool complex = Modulated(p) || p.blend != SDL_BLENDMODE_NONE;
     if (!complex && src->format->format == dst->format->format) {
+        Count(static_cast<int64_t>(fd.w) * fd.h);
         Stretch(src, &fs, dst, &fd);
         return;
     }
@@ -189,6 +205,7 @@ void FlipCopy(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, const
         scaled = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!scaled) return;
         const SDL_Color mod = unblended ? p.mod : SDL_Color{255, 255, 255, 255};
+        Scratch scratch;
         ScaledBlit(src, s, scaled, SDL_Rect{0, 0, d.w, d.h}, Paint{mod, SDL_BLENDMODE_NONE});
         work = scaled;
     }
@@ -229,7 +246,12 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 } // namespace
 
+uint64_t PixelsWritten() { return s_written.load(std::memory_order_relaxed); }
+
+void CountWritten(uint64_t pixels) { Count(static_cast<int64_t>(pixels)); }
+
 void Clear(SDL_Surface* dst, SDL_Color c) {
+    Count(static_cast<int64_t>(dst->w) * dst->h);
     SDL_SetClipRect(dst, nullptr);
     SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a));
 }
@@ -242,10 +264,12 @@ void FillRects(SDL_Surface* dst, const SDL_Rect* clip, std::span<const SDL_FRect
                          std::max(static_cast<int>(f.h), 1)};
         SDL_Rect in;
         if (blend == SDL_BLENDMODE_NONE && dst->format->BytesPerPixel != 4) {
+            if (SDL_IntersectRect(&r, &dst->clip_rect, &in)) Count(static_cast<int64_t>(in.w) * in.h);
             SDL_FillRect(dst, &r, SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a));
             continue;
         }
         if (!SDL_IntersectRect(&r, &dst->clip_rect, &in)) continue;
+        Count(static_cast<int64_t>(in.w) * in.h);
         if (blend == SDL_BLENDMODE_NONE) {
             // What SDL_FillRect writes: the mapped colour on every pixel.
             const uint32_t v = SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a);
@@ -289,7 +313,10 @@ void Copy(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL
     if (d.x < 0 || d.y < 0 || d.x + d.w > dst->w || d.y + d.h > dst->h) {
         SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 0, src->format->format);
         if (!tmp) return;
-        ScaledBlit(src, s, tmp, SDL_Rect{0, 0, d.w, d.h}, Paint{{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
+        {
+            Scratch scratch;
+            ScaledBlit(src, s, tmp, SDL_Rect{0, 0, d.w, d.h}, Paint{{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
+        }
         UpperBlit(tmp, nullptr, dst, d, paint);
         SDL_FreeSurface(tmp);
         return;

@@ -8,6 +8,7 @@
 // means no texture kept twice, and drawing that can be read back directly.
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 
 namespace eng::SoftRender {
@@ -28,6 +29,13 @@ void FillRects(SDL_Surface* dst, const SDL_Rect* clip, std::span<const SDL_FRect
 /// SDL_RenderCopyF of `src` (a texture with linear scaling) onto `dst`.
 void Copy(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* clip, const SDL_FRect* dstRect,
           const Paint& paint);
+
+/// Pixels written into destinations since the process started (scratch
+/// surfaces of a scaled or mirrored copy not counted): a frame's overdraw
+/// is its share of this over the screen's pixels.
+uint64_t PixelsWritten();
+/// Adds to PixelsWritten() (the drawing loops; any thread).
+void CountWritten(uint64_t pixels);
 
 /// SDL_RenderGeometry with a texture; `indices` may be empty.
 void Geometry(SDL_Surface* src, SDL_Surface* dst, const SDL_Rect* clip, std::span<const SDL_Vertex> vertices,

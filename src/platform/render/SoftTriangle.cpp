@@ -2,6 +2,7 @@
 
 #include "platform/render/RowWorkers.h"
 #include "platform/render/SoftBlit.h"
+#include "platform/render/SoftRender.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -202,6 +203,11 @@ bool Blit(SDL_Surface* src, SDL_Surface* dst, Corner c0, Corner c1, Corner c2, S
     };
     auto rows = [&](int first, int last) {
         thread_local std::vector<uint32_t> texels;
+        int64_t written = 0;
+        struct Counted {
+            int64_t& n;
+            ~Counted() { SoftRender::CountWritten(static_cast<uint64_t>(n)); }
+        } counted{written};
         for (int y = first; y < last; ++y) {
             const int64_t w0Row = w0_row + static_cast<int64_t>(y) * d1d2_x;
             const int64_t w1Row = w1_row + static_cast<int64_t>(y) * d2d0_x;
@@ -211,6 +217,7 @@ bool Blit(SDL_Surface* src, SDL_Surface* dst, Corner c0, Corner c1, Corner c2, S
             Limit(w1Row, d0d2_y, bias1, lo, hi);
             Limit(w2Row, d1d0_y, bias2, lo, hi);
             if (lo >= hi) continue;
+            written += hi - lo;
             auto* out = reinterpret_cast<uint32_t*>(dstBytes + static_cast<std::ptrdiff_t>(box.y + y) * dst->pitch) + box.x;
             int64_t a0 = w0Row + static_cast<int64_t>(lo) * d2d1_y;
             int64_t a1 = w1Row + static_cast<int64_t>(lo) * d0d2_y;

@@ -65,10 +65,20 @@ void EmitParticles(std::vector<DrawItem>& out, DrawLayer layer, const ParticleSy
     }
 }
 
+// What is hidden now counts too when `all` is set (see DrawList::BuildAll).
+Affine LocalMatrixOf(const GameObject* o, bool all) {
+    if (!all) return o->transform.LocalMatrix();
+    const Transform& t = o->transform;
+    // A zero scale is a pop-in about to start: it is drawn at its rest size.
+    const Vec2 scale{t.localScale.x == 0 ? 1 : t.localScale.x, t.localScale.y == 0 ? 1 : t.localScale.y};
+    return Affine::TRS(t.localPosition.xy(), t.localRotation, scale);
+}
+
 struct CanvasWalk {
     std::vector<DrawItem>& out;
     DrawLayer layer;
     Affine canvasToPixel;
+    bool all = false;
 
     DrawItem& Add(const GameObject* o, const Corners& corners, bool clipped, const DrawItem::Clip& clip) {
         DrawItem& it = out.emplace_back();
@@ -82,11 +92,11 @@ struct CanvasWalk {
 
     void Walk(GameObject* o, const Affine& parentM, Vec2 parentSize, float alpha, bool clipped, DrawItem::Clip clip,
               bool isRoot) {
-        if (!o->activeSelf()) return;
+        if (!o->activeSelf() && !all) return;
         UiParts parts = UiParts::Of(o);
-        if (parts.group && parts.group->enabled()) alpha *= parts.group->alpha;
+        if (parts.group && parts.group->enabled() && !all) alpha *= parts.group->alpha;
         if (alpha <= 0) return;
-        Affine m = isRoot ? Affine{} : parentM * o->transform.LocalMatrix();
+        Affine m = isRoot ? Affine{} : parentM * LocalMatrixOf(o, all);
         LayoutRect r = isRoot ? RectTransform::RectFor(nullptr, Screen::CanvasSize())
                               : RectTransform::RectFor(parts.rect, parentSize);
         Affine px = canvasToPixel * m;
@@ -96,7 +106,7 @@ struct CanvasWalk {
             clipped = true;
             if (clip.w <= 0 || clip.h <= 0) return;
         }
-        if (parts.graphic && parts.graphic->enabled()) {
+        if (parts.graphic && (parts.graphic->enabled() || all)) {
             const Shadow* shadow = parts.shadow && parts.shadow->enabled() ? parts.shadow : nullptr;
             Emit(o, *parts.graphic, shadow, m, px, r, alpha, clipped, clip);
         }
@@ -109,7 +119,7 @@ struct CanvasWalk {
     void Emit(const GameObject* o, const Graphic& g, const Shadow* shadow, const Affine& m, const Affine& px,
               const LayoutRect& r, float alpha, bool clipped, const DrawItem::Clip& clip) {
         Color c = g.DrawColor();
-        c.a *= alpha;
+        c.a = all ? 1 : c.a * alpha;
         if (c.a <= 0) return;
         if (auto* im = dynamic_cast<const Image*>(&g)) {
             if (shadow && shadow->effectColor.a > 0) {
@@ -170,23 +180,24 @@ struct Entry {
     const Graphic* graphic = nullptr; ///< an image or text on a world object (no canvas)
 };
 
-void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay) {
-    if (!o->activeSelf()) return;
+void WalkWorld(GameObject* o, const Affine& parent, std::vector<Entry>& cameraEntries, std::vector<Entry>& overlay,
+               bool all) {
+    if (!o->activeSelf() && !all) return;
     UiParts parts = UiParts::Of(o);
-    if (Canvas* c = parts.canvas; c && c->enabled()) {
+    if (Canvas* c = parts.canvas; c && (c->enabled() || all)) {
         (c->space == CanvasSpace::Overlay ? overlay : cameraEntries).push_back({c->sortOrder, c, nullptr, {}});
         return;
     }
-    Affine m = parent * o->transform.LocalMatrix();
-    if (const SpriteRenderer* s = parts.sprite; s && s->enabled())
+    Affine m = parent * LocalMatrixOf(o, all);
+    if (const SpriteRenderer* s = parts.sprite; s && (s->enabled() || all))
         cameraEntries.push_back({s->sortingOrder, nullptr, s, m});
     // A UI graphic placed on a world object is laid out in layout units on
     // that object: labels on floors, signs in the scenery.
-    if (const Graphic* g = parts.graphic; g && g->enabled())
+    if (const Graphic* g = parts.graphic; g && (g->enabled() || all))
         cameraEntries.push_back({parts.sprite ? parts.sprite->sortingOrder : 0, nullptr, nullptr, m, nullptr, g});
     if (auto* ps = o->GetComponent<ParticleSystem>(); ps && ps->enabled() && !ps->Particles().empty())
         cameraEntries.push_back({parts.sprite ? parts.sprite->sortingOrder : 0, nullptr, nullptr, m, ps});
-    for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay);
+    for (GameObject* child : o->Children()) WalkWorld(child, m, cameraEntries, overlay, all);
 }
 
 Affine CanvasToPixel() {
@@ -194,9 +205,9 @@ Affine CanvasToPixel() {
     return Affine{k, 0, 0, -k, Screen::ReferenceWidth() * 0.5f * k, Screen::kReferenceHeight * 0.5f * k};
 }
 
-void EmitSprite(std::vector<DrawItem>& out, const Entry& e, const Affine& worldToPixel) {
+void EmitSprite(std::vector<DrawItem>& out, const Entry& e, const Affine& worldToPixel, bool all) {
     const SpriteRenderer& s = *e.sprite;
-    if (s.color.a <= 0) return;
+    if (s.color.a <= 0 && !all) return;
     Affine px = worldToPixel * e.world;
     Corners c = BoxCorners(px, {-s.size.x * 0.5f, -s.size.y * 0.5f, s.size.x, s.size.y});
     if (s.flipX) {
@@ -219,11 +230,13 @@ void EmitSprite(std::vector<DrawItem>& out, const Entry& e, const Affine& worldT
 
 void DrawList::Build(const World& world) { Build(world, Camera::Main(world)); }
 
-void DrawList::Build(const World& world, const Camera* camera) {
+void DrawList::BuildAll(const World& world) { Build(world, Camera::Main(world), true); }
+
+void DrawList::Build(const World& world, const Camera* camera, bool all) {
     m_items.clear();
     m_background = camera ? camera->backgroundColor : Color::Black();
     std::vector<Entry> cameraEntries, overlay;
-    for (GameObject* root : world.Roots()) WalkWorld(root, Affine{}, cameraEntries, overlay);
+    for (GameObject* root : world.Roots()) WalkWorld(root, Affine{}, cameraEntries, overlay, all);
     auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
     std::stable_sort(cameraEntries.begin(), cameraEntries.end(), byOrder);
     std::stable_sort(overlay.begin(), overlay.end(), byOrder);
@@ -234,7 +247,7 @@ void DrawList::Build(const World& world, const Camera* camera) {
         Vec2 c = camera->Center();
         worldToPixel = Affine{p, 0, 0, -p, Screen::Width() * 0.5f - c.x * p, Screen::Height() * 0.5f + c.y * p};
     }
-    CanvasWalk walk{m_items, DrawLayer::Camera, CanvasToPixel()};
+    CanvasWalk walk{m_items, DrawLayer::Camera, CanvasToPixel(), all};
     for (const Entry& e : cameraEntries) {
         if (e.canvas) walk.Walk(e.canvas->gameObject(), Affine{}, Screen::CanvasSize(), 1, false, {}, true);
         else if (camera && e.particles) EmitParticles(m_items, DrawLayer::Camera, *e.particles, worldToPixel * e.world, 1, false, {});
@@ -246,7 +259,7 @@ void DrawList::Build(const World& world, const Camera* camera) {
             Affine layoutToWorld = e.world * Affine{0.01f, 0, 0, 0.01f, 0, 0};
             walk.Emit(o, *e.graphic, nullptr, e.world, worldToPixel * layoutToWorld, r, 1, false, {});
         }
-        else if (camera) EmitSprite(m_items, e, worldToPixel);
+        else if (camera) EmitSprite(m_items, e, worldToPixel, all);
     }
     m_cameraCount = m_items.size();
     walk.layer = DrawLayer::Overlay;

@@ -89,7 +89,12 @@ public:
     /// Rebuilds the list from the world, through its main camera (no camera:
     /// no world sprites).
     void Build(const World& world);
-    void Build(const World& world, const Camera* camera);
+    void Build(const World& world, const Camera* camera, bool all = false);
+    /// Build() with what is hidden now as well: inactive objects, disabled
+    /// graphics and transparent ones, opaque at their present place and
+    /// size, a zero scale taken as one. What a screen may show next, for
+    /// rasterising ahead.
+    void BuildAll(const World& world);
 
     const std::vector<DrawItem>& Items() const { return m_items; }
     /// Items [0, n) are the camera layer, the rest the overlay.

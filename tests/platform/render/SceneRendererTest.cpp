@@ -7,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTestScene.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 using namespace eng;
@@ -132,4 +134,65 @@ TEST_F(RendererScene, WithoutTheImageLibrarySpritesAreNotDrawn) {
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(green, 0) << "the rectangle under the sprite";
     EXPECT_EQ(renderer->Sprites().RasterCount(), 0u);
+}
+
+// A frame shown to a player does not stall on a large sprite: the first
+// draws a stand-in without making the raster (a cover is no reason to make
+// one either), frames go on drawing until it is in, and then the picture is
+// the exact one.
+TEST_F(RendererScene, AFrameThatMustNotStallDrawsAStandInUntilTheRasterIsIn) {
+    Load(Doc({CanvasNode("Over", "overlay", 0, {
+        Node("under", {0, 0}, {400, 400}, Json::array({{{"type", "Image"}, {"color", "#00FF00FF"}}})),
+        Node("big", {0, 0}, {1100, 2200}, Json::array({{{"type", "Image"}, {"sprite", "ui/glow"}}})),
+    })}));
+    SceneRenderer exact(*device);
+    exact.Draw(w);
+    const PixelImage want = device->ReadPixels();
+
+    // No workers: what is queued waits for FinishPrefetch, as a busy worker would.
+    renderer = std::make_unique<SceneRenderer>(*device, SpriteCacheDef{.workers = 0});
+    renderer->SetNoStall(true);
+    EXPECT_TRUE(renderer->DrawIfChanged(w));
+    const DrawItem& big = renderer->LastList().Items().back();
+    const float bw = (big.corners[1] - big.corners[0]).Length(), bh = (big.corners[3] - big.corners[0]).Length();
+    EXPECT_FALSE(renderer->Sprites().Ready("ui/glow", bw, bh)) << "made on a worker, not in the frame";
+    EXPECT_GT(renderer->Sprites().RasterCount(), 0u) << "a coarse stand-in";
+    EXPECT_FALSE(device->ReadPixels().Bytes() == want.Bytes());
+    EXPECT_TRUE(renderer->DrawIfChanged(w)) << "a stand-in on screen is drawn again";
+    renderer->Sprites().FinishPrefetch();
+    EXPECT_TRUE(renderer->DrawIfChanged(w));
+    EXPECT_TRUE(device->ReadPixels().Bytes() == want.Bytes());
+    EXPECT_FALSE(renderer->DrawIfChanged(w)) << "the exact picture stays";
+}
+
+// A text popping in is drawn, in frames that must not stall, as a picture of
+// it at rest scaled down: where the exact drawing puts its ink, give or take
+// a pixel or two of softer edges; at rest it is the exact drawing again.
+TEST_F(RendererScene, AScaledTextInAFrameThatMustNotStallLandsWhereTheExactOneDoes) {
+    Load(Doc({CanvasNode("Over", "overlay", 0, {
+        Node("label", {0, 100}, {800, 200}, Json::array({{{"type", "Text"}, {"text", "Hello rookie"}, {"fontSize", 80},
+                                                            {"color", "#FFFFFFFF"}}})),
+    })}));
+    auto ink = [&] {
+        const PixelImage image = device->ReadPixels();
+        int x0 = image.Width(), y0 = image.Height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                if (image.At(x, y).r > 0.5f) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
+    SceneRenderer exact(*device);
+    for (float scale : {0.5f, 0.8f, 1.f}) {
+        Obj("/Over/label")->transform.localScale = {scale, scale, 1};
+        exact.Draw(w);
+        const auto want = ink();
+        const PixelImage wantPixels = device->ReadPixels();
+        renderer->SetNoStall(true);
+        renderer->Draw(w);
+        const auto got = ink();
+        ASSERT_GE(got[2], got[0]) << scale << ": nothing drawn";
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], 2) << scale << " edge " << i;
+        const bool same = device->ReadPixels().Bytes() == wantPixels.Bytes();
+        EXPECT_EQ(same, scale == 1) << scale << ": a picture while scaled, the layout itself at rest";
+    }
 }

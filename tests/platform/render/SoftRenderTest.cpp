@@ -8,6 +8,7 @@
 
 #include "platform/render/SimdPath.h"
 #include "platform/render/SoftBlit.h"
+#include "platform/render/SoftRender.h"
 #include "platform/render/SoftStretch.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -351,10 +353,12 @@ TEST_P(SoftStretchMatchesSdl, OverSizes) {
     }
 }
 
-// The game's own size, where the work is shared among threads: a shorter
-// script, compared after every call.
+// The game's own size, where the work is shared among threads when asked
+// for (ctest runs each test in a process of its own, so the helpers are
+// this test's): a shorter script, compared after every call.
 using SoftRenderMatchesSdlFullScreen = OnEachPath;
 TEST_P(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
+    setenv("TAMBLO_DRAW_THREADS", "4", 0);
     for (unsigned seed : {101u, 102u, 103u}) {
         Side own{RenderDevice::Create({.width = 540, .height = 1170})};
         Side sdl{RenderDevice::Create({.width = 540, .height = 1170, .sdlSoftware = true})};
@@ -374,6 +378,42 @@ TEST_P(SoftRenderMatchesSdlFullScreen, RandomCallsGiveTheSameBytes) {
                 << "seed " << seed << ", after step " << step << " (" << last << ")";
         }
     }
+}
+
+// Overdraw counts what lands in the destination: clipped areas, and not the
+// scratch surface a scaled copy across the edge is stretched into first.
+TEST(SoftRenderCount, PixelsWrittenAreThoseThatLandInTheDestination) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 100, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(dst && src);
+    const SoftRender::Paint paint;
+    const SDL_Rect clip{0, 0, 50, 80};
+    const SDL_FRect half{40, 0, 20, 10}, offEdge{95, 0, 20, 10}, scaledOver{-10, -10, 40, 40};
+    const SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                               {{40, 0}, {255, 255, 255, 255}, {1, 0}},
+                               {{0, 40}, {255, 255, 255, 255}, {0, 1}}};
+    struct Row {
+        const char* what;
+        std::function<void()> draw;
+        uint64_t lo, hi;
+    };
+    const Row rows[] = {
+        {"a clear", [&] { SoftRender::Clear(dst, {1, 2, 3, 255}); }, 8000, 8000},
+        {"a fill half clipped",
+         [&] { SoftRender::FillRects(dst, &clip, {&half, 1}, {9, 9, 9, 128}, SDL_BLENDMODE_BLEND); }, 100, 100},
+        {"a copy off the edge", [&] { SoftRender::Copy(src, nullptr, dst, nullptr, &offEdge, paint); }, 50, 50},
+        {"a scaled copy across the edge", [&] { SoftRender::Copy(src, nullptr, dst, nullptr, &scaledOver, paint); }, 900, 900},
+        {"a triangle", [&] { SoftRender::Geometry(src, dst, nullptr, tri, {}, paint); }, 700, 900},
+    };
+    for (const Row& row : rows) {
+        const uint64_t before = SoftRender::PixelsWritten();
+        row.draw();
+        const uint64_t n = SoftRender::PixelsWritten() - before;
+        EXPECT_GE(n, row.lo) << row.what;
+        EXPECT_LE(n, row.hi) << row.what;
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
 }
 
 std::string PathName(const ::testing::TestParamInfo<Path>& info) { return Name(info.param); }

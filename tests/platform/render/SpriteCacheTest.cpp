@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -157,6 +158,98 @@ TEST_F(SpriteCacheTest, StaysWithinItsBudgetOverManySizes) {
         EXPECT_LE(cache.BytesUsed(), budget) << size;
     }
     EXPECT_LE(Texture::PeakLiveBytes() - others, budget);
+}
+
+// A raster a worker made ahead is the one a frame would have made itself.
+TEST_F(SpriteCacheTest, PrefetchedRastersAreMadeAheadAndEqualOnesMadeNow) {
+    EXPECT_FALSE(m_cache->Ready("dot", 300, 300)) << "asking what is held makes nothing";
+    EXPECT_EQ(m_cache->RasterCount(), 0u);
+    m_cache->Prefetch("dot", 300, 300);
+    m_cache->Prefetch("dot", 300, 300); // queued once
+    m_cache->Prefetch("broken", 300, 300);
+    m_cache->FinishPrefetch();
+    EXPECT_EQ(m_cache->RasterCount(), 1u);
+    const TexturePtr ahead = m_cache->Ready("dot", 300, 300);
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(m_cache->Get("dot", 300, 300), ahead);
+
+    SpriteCache other(*m_device, {.assetsRoot = test::FixturesDir()});
+    const TexturePtr now = other.Get("dot", 300, 300);
+    auto pixels = [&](const TexturePtr& t) {
+        m_device->Clear(kBlue);
+        DrawAt(t.get(), {200, 200}, 320);
+        return m_device->ReadPixels();
+    };
+    EXPECT_TRUE(pixels(ahead).Bytes() == pixels(now).Bytes());
+}
+
+// A frame that must not stall gets a raster too large to make at once from a
+// stand-in while a worker makes it: the nearest larger size held, else the
+// largest held, else a coarse one made now. A small one is made at once.
+TEST_F(SpriteCacheTest, GetSoonDrawsAStandInWhileALargeRasterIsMade) {
+    struct Row {
+        const char* what;
+        std::vector<float> held; // drawn sizes made before
+        float wanted;
+        bool exact;
+        int standInWidth;
+    };
+    const Row rows[] = {
+        {"a small raster", {}, 100, true, 128},
+        {"nothing held", {}, 1000, false, 160},
+        {"a smaller size held", {100, 300}, 1000, false, 320},
+        {"a larger size held", {300, 2000}, 1000, false, 2048},
+        {"the nearest larger", {1100, 2000, 300}, 1000, false, 1280},
+    };
+    for (const Row& row : rows) {
+        SpriteCache cache(*m_device, {.budgetBytes = 64u << 20, .assetsRoot = test::FixturesDir()});
+        for (float size : row.held) cache.Get("dot", size, size);
+        bool exact = !row.exact;
+        const TexturePtr soon = cache.GetSoon("dot", row.wanted, row.wanted, &exact);
+        ASSERT_TRUE(soon) << row.what;
+        EXPECT_EQ(exact, row.exact) << row.what;
+        EXPECT_EQ(soon->Width(), row.standInWidth) << row.what;
+        cache.FinishPrefetch();
+        const TexturePtr later = cache.GetSoon("dot", row.wanted, row.wanted, &exact);
+        EXPECT_TRUE(exact) << row.what << ": the worker's raster is in";
+        EXPECT_EQ(later->Width(), SpriteCache::BucketSize(row.wanted)) << row.what;
+    }
+}
+
+// Dropping a raster the screen still shows only makes it again next frame
+// (a panel over a map page thrashed so); a guess at what comes next never
+// pushes out what is held.
+TEST_F(SpriteCacheTest, RastersOnScreenOutliveTheBudgetAndPrefetchesNeverPushThemOut) {
+    const std::size_t r128 = 128 * 128 * 4, r224 = 224 * 224 * 4;
+    SpriteCache cache(*m_device, {.budgetBytes = r224 + 1, .assetsRoot = test::FixturesDir()});
+    cache.NewFrame();
+    const Texture* a = cache.Get("dot", 100, 100).get();
+    cache.Get("dot", 200, 200);
+    EXPECT_EQ(cache.RasterCount(), 2u) << "both shown in this frame";
+    cache.NewFrame();
+    cache.Get("dot", 200, 200);
+    EXPECT_EQ(cache.Ready("dot", 100, 100).get(), a) << "shown in the last frame";
+    cache.NewFrame();
+    cache.NewFrame();
+    cache.Get("dot", 200, 200);
+    cache.Get("dot", 150, 150);
+    EXPECT_FALSE(cache.Ready("dot", 100, 100)) << "not shown for two frames";
+    EXPECT_TRUE(cache.Ready("dot", 200, 200)) << "shown now";
+
+    SpriteCache full(*m_device, {.budgetBytes = r128, .assetsRoot = test::FixturesDir()});
+    full.Get("dot", 100, 100);
+    full.Prefetch("dot", 300, 300);
+    full.FinishPrefetch();
+    EXPECT_EQ(full.RasterCount(), 1u);
+    EXPECT_TRUE(full.Ready("dot", 100, 100));
+}
+
+TEST_F(SpriteCacheTest, ClearDropsWhatTheWorkersStillMake) {
+    for (float size : {300.f, 600.f, 900.f, 1200.f}) m_cache->Prefetch("dot", size, size);
+    m_cache->Clear();
+    m_cache->FinishPrefetch();
+    EXPECT_EQ(m_cache->RasterCount(), 0u);
+    EXPECT_EQ(m_cache->BytesUsed(), 0u);
 }
 
 TEST_F(SpriteCacheTest, ImageBytesDecodeOrFailCleanly) {

@@ -75,6 +75,30 @@ TEST_F(DrawFixture, HierarchyOrderAndWhatIsLeftOut) {
     EXPECT_EQ(Order(), "| a a1 label b underDisabled ");
 }
 
+// What may show next is listed too: hidden, disabled and faded images, opaque,
+// and one about to pop in from a zero scale at its rest size.
+TEST_F(DrawFixture, BuildAllListsWhatIsHiddenNowAtItsRestSize) {
+    Load(Doc({CanvasNode("C", "overlay", 0, {
+        Node("shown", {0, 0}, {10, 10}, Img("shown")),
+        With(Node("off", {0, 0}, {10, 10}, Img("off"), {Node("offChild", {0, 0}, {10, 10}, Img("offChild"))}), "active", false),
+        Node("disabled", {0, 0}, {10, 10}, Json::array({{{"type", "Image"}, {"sprite", "disabled"}, {"enabled", false}}})),
+        Node("clear", {0, 0}, {10, 10}, Img("clear", "#FFFFFF00")),
+        Node("faded", {0, 0}, {10, 10}, Json::array({{{"type", "CanvasGroup"}, {"alpha", 0}}}), {Node("inFaded", {0, 0}, {10, 10}, Img("inFaded"))}),
+        Node("popIn", {0, 0}, {10, 10}, Img("popIn")),
+    })}));
+    Obj("/C/popIn")->transform.localScale = {0, 0, 1};
+    EXPECT_EQ(Order(), "| shown popIn "); // listed at no size
+    list.BuildAll(w);
+    std::string all;
+    for (const DrawItem& it : list.Items()) all += it.sprite + " ";
+    EXPECT_EQ(all, "shown off offChild disabled clear inFaded popIn ");
+    const DrawItem& shown = list.Items().front();
+    for (const DrawItem& it : list.Items()) {
+        EXPECT_EQ(it.color.a, 1) << it.sprite;
+        ExpectCorners(it, shown.corners, it.sprite.c_str());
+    }
+}
+
 TEST_F(DrawFixture, AlphasMultiplyDownTheTree) {
     Load(Doc({CanvasNode("C", "overlay", 0, {
         Node("g1", {0, 0}, {10, 10}, Json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}}), {
