@@ -62,8 +62,10 @@ void NoBlurCanvus::Awake() {
     for (auto& h : TitleText) m_titleHiddenY.push_back(h ? h->transform.position().y : 0);
     if (GameObject* ui = MapUIGroup()) m_mapUIHomeY = ui->transform.localPosition.y;
     instance = this;
-    // Home opens blurred from its first frame, not blurring in over it.
-    if (BlandButton && BlandButton->activeInHierarchy()) Bland::RaiseAtOnce(&m_homeBlur, kHomeBlurIterations);
+    // Home opens blurred from its first frame, not blurring in over it, at
+    // the canvas's own strength (the home screen brought back later blurs in
+    // a cycle lighter).
+    if (BlandButton && BlandButton->activeInHierarchy()) Bland::RaiseAtOnce(&m_homeBlur, Bland::kIterations);
     StartRoutine("StartAni", StartAni());
 }
 

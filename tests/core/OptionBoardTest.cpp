@@ -307,7 +307,7 @@ TEST(OptionBoard, ClosingGivesBackTheScreenItWasOpenedFrom) {
         EXPECT_EQ(GameScene::inMap, r.from == From::Map);
         if (r.from == From::Home) {
             EXPECT_TRUE(Bland::instance->enabled()) << "home stays blurred under its tint";
-            EXPECT_EQ(Bland::iteration, 2) << "at the home screen's own strength";
+            EXPECT_EQ(Bland::iteration, 3) << "at the first home screen's own strength";
         }
 
         Back(g);

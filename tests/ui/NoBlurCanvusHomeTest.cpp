@@ -155,13 +155,13 @@ TEST(NoBlurCanvusHome, LeavingHomeDressesTheVeilsAndPulsesTheNewestButton) {
     EXPECT_FALSE(flow->IsRoutineRunning("nowButtonAni"));
 }
 
-// The home screen blurs the map a cycle lighter than the overlays, at the
-// start and when the back key brings it back.
-TEST(NoBlurCanvusHome, HomeBlursTheMapWithTwoCycles) {
+// The first home screen is blurred as the canvas is made, with three cycles;
+// brought back by the back key, it blurs in a cycle lighter than the overlays.
+TEST(NoBlurCanvusHome, HomeBlursTheMapWithThreeCyclesThenTwo) {
     MapScreen s(0);
     s.PastIntro();
     EXPECT_TRUE(Bland::instance->enabled());
-    EXPECT_EQ(Bland::iteration, 2);
+    EXPECT_EQ(Bland::iteration, 3);
     EXPECT_EQ(Bland::downSample, 3);
     EXPECT_FLOAT_EQ(Bland::BlurRadius, 1);
     s.g().Press("/NoBlurCanvus/Home/TapToStart");
@@ -239,7 +239,7 @@ TEST(NoBlurCanvusHome, TheFirstFrameIsAlreadyBlurred) {
     for (int frame = 0; frame < 20; ++frame) {
         SCOPED_TRACE(frame);
         ASSERT_TRUE(Bland::instance->enabled());
-        ASSERT_EQ(Bland::iteration, 2);
+        ASSERT_EQ(Bland::iteration, 3);
         ASSERT_EQ(Bland::downSample, 3);
         ASSERT_FLOAT_EQ(Bland::BlurRadius, 1);
         s.g().Frames(1);
