@@ -83,7 +83,12 @@ template <class Match> void SpriteCache::DropQueued(Match match) {
 }
 
 SpriteCache::SpriteCache(RenderDevice& device, SpriteCacheDef def)
-    : m_device(device), m_def(std::move(def)), m_root(m_def.assetsRoot.empty() ? AssetsFolder::Default() : m_def.assetsRoot) {}
+    : m_device(device), m_def(std::move(def)), m_root(m_def.assetsRoot.empty() ? AssetsFolder::Default() : m_def.assetsRoot) {
+    // Made here, outside the cache's lock: the queue calls DropAllQueued under its own.
+    for (int i = 0; i < m_def.workers; ++i)
+        m_workers.push_back(std::make_unique<JobClient>(
+            "sprites", [this] { return WorkOne(); }, JobQueue::Shared(), [this] { DropAllQueued(); }));
+}
 
 SpriteCache::~SpriteCache() { StopWorkers(); }
 
@@ -92,11 +97,16 @@ void SpriteCache::StopWorkers() {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
-    m_threads.clear();
+    for (auto& worker : m_workers) worker->Close();
+    m_workers.clear();
     for (Done& d : m_done) SDL_FreeSurface(d.surface);
     m_done.clear();
+}
+
+void SpriteCache::DropAllQueued() {
+    std::lock_guard lock(m_mutex);
+    DropQueued([](const Job&) { return true; });
+    m_finished.notify_all();
 }
 
 void SpriteCache::SetAssetsRoot(std::string root) {
@@ -299,10 +309,8 @@ void SpriteCache::Queue(std::string_view name, Source& src, int longSide, bool u
         Job job{key, std::string(name), src.svg, src.natural.x >= src.natural.y, longSide, urgent, m_generation, bytes};
         if (urgent) m_jobs.push_front(std::move(job));
         else m_jobs.push_back(std::move(job));
-        if (m_threads.empty() && !m_stop)
-            for (int i = 0; i < m_def.workers; ++i) m_threads.emplace_back([this] { Work(); });
     }
-    m_wake.notify_one();
+    for (auto& worker : m_workers) worker->Wake();
 }
 
 void SpriteCache::Collect() {
@@ -345,7 +353,7 @@ void SpriteCache::Collect() {
 void SpriteCache::FinishPrefetch() {
     {
         std::unique_lock lock(m_mutex);
-        if (m_threads.empty()) {
+        if (m_workers.empty()) {
             for (Job& job : m_jobs) {
                 Done done{job.key, job.name, nullptr, {}, job.generation, job.urgent, job.bytes};
                 done.surface = Rasterise(*job.svg, job.wide, job.longSide, done.error);
@@ -364,23 +372,21 @@ void SpriteCache::FinishPrefetch() {
     }
 }
 
-void SpriteCache::Work() {
+bool SpriteCache::WorkOne() {
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
-        if (m_stop) return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        m_inHand.insert(job.key);
-        lock.unlock();
-        Done done{job.key, job.name, nullptr, {}, job.generation, job.urgent, job.bytes};
-        done.surface = Rasterise(*job.svg, job.wide, job.longSide, done.error);
-        lock.lock();
-        m_inHand.erase(job.key);
-        if (job.generation == m_generation) m_done.push_back(std::move(done));
-        else SDL_FreeSurface(done.surface);
-        m_finished.notify_all();
-    }
+    if (m_stop || m_jobs.empty()) return false;
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    m_inHand.insert(job.key);
+    lock.unlock();
+    Done done{job.key, job.name, nullptr, {}, job.generation, job.urgent, job.bytes};
+    done.surface = Rasterise(*job.svg, job.wide, job.longSide, done.error);
+    lock.lock();
+    m_inHand.erase(job.key);
+    if (job.generation == m_generation) m_done.push_back(std::move(done));
+    else SDL_FreeSurface(done.surface);
+    m_finished.notify_all();
+    return !m_jobs.empty();
 }
 
 SDL_Surface* SpriteCache::Rasterise(const std::string& svg, bool wide, int longSide, std::string& error) {

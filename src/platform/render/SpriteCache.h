@@ -6,6 +6,7 @@
 // Workers rasterise ahead of use what a screen is about to show, and a frame
 // that must not stall draws a stand-in while its raster is being made.
 #include "platform/Math.h"
+#include "platform/JobQueue.h"
 #include "platform/render/Texture.h"
 
 #include <condition_variable>
@@ -153,7 +154,10 @@ private:
     void MakeRoom(std::size_t incoming);
     /// Drops queued jobs that match, under the lock.
     template <class Match> void DropQueued(Match match);
-    void Work();
+    /// One queued raster made on a worker; true while more are queued.
+    bool WorkOne();
+    /// The queue stopped: what is queued goes (under the queue's lock).
+    void DropAllQueued();
     void StopWorkers();
 
     RenderDevice& m_device;
@@ -174,14 +178,16 @@ private:
 
     // Shared with the workers.
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_finished;
+    std::condition_variable m_finished;
     std::deque<Job> m_jobs;
     std::set<std::string> m_inHand;
     std::vector<Done> m_done;
     std::size_t m_prefetchBytes = 0; ///< queued and in hand, prefetched
     bool m_stop = false;
     uint64_t m_generation = 0; ///< bumped by Clear(); an older job's raster is dropped
-    std::vector<std::thread> m_threads;
+    // The application's job queue lends the workers: one client each, so
+    // that as many rasters as workers are made at once.
+    std::vector<std::unique_ptr<JobClient>> m_workers;
 };
 
 } // namespace eng
