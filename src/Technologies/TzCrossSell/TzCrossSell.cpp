@@ -292,6 +292,11 @@ void TzCrossSell::PerformAdRotationCheck() {
     }
 }
 
+eng::JobStrand& TzCrossSell::PictureStrand() {
+    static eng::JobStrand s_strand("cross-promotion pictures");
+    return s_strand;
+}
+
 std::shared_future<TzCrossSell::DecodedPicture> TzCrossSell::DecodeOnWorker(const std::string& fileName) {
     std::optional<std::string> name = TzCrossSellCache::PicturePath(fileName);
     std::optional<std::filesystem::path> full = name ? eng::Files::Resolve(*name) : std::nullopt;
@@ -300,7 +305,7 @@ std::shared_future<TzCrossSell::DecodedPicture> TzCrossSell::DecodeOnWorker(cons
         refused.set_value({nullptr, name ? "the file cannot be read" : "not a bare file name", name.has_value()});
         return refused.get_future().share();
     }
-    return std::async(std::launch::async, [path = *full] {
+    return OnPictureWorker<DecodedPicture>([path = *full] {
         DecodedPicture out;
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
@@ -323,7 +328,7 @@ std::shared_future<TzCrossSell::DecodedPicture> TzCrossSell::DecodeOnWorker(cons
         }
         out.picture = TzCrossSellCache::CheckPicture(bytes, out.error);
         return out;
-    }).share();
+    });
 }
 
 TzCrossSell::DecodedPicture TzCrossSell::TakePicture(const CsAppData& d, const std::string& hash) {
@@ -333,7 +338,12 @@ TzCrossSell::DecodedPicture TzCrossSell::TakePicture(const CsAppData& d, const s
     m_prepared.reset();
     // Prepared after the last show, so this wait is over before it starts
     // unless two shows come within a decode of each other.
-    return done.get();
+    try {
+        return done.get();
+    } catch (const std::future_error&) {
+        // The job queue stopped before the decode ran.
+        return {nullptr, "not decoded", false};
+    }
 }
 
 void TzCrossSell::PrepareNextPicture() {

@@ -12,6 +12,7 @@
 #include "Technologies/TzCrossSell/CsApp.h"
 #include "Technologies/TzCrossSell/TzCrossSellConfig.h"
 #include "Technologies/TzCrossSell/TzCrossSellDb.h"
+#include "platform/JobQueue.h"
 #include "platform/anim/Routine.h"
 #include "platform/render/PixelImage.h"
 #include "platform/scene/GameObject.h"
@@ -133,6 +134,22 @@ private:
     };
     /// Reads and checks the picture on a worker; logs nothing there.
     static std::shared_future<DecodedPicture> DecodeOnWorker(const std::string& fileName);
+    /// Runs `work` on the pictures' strand of the application's job queue. A
+    /// queue stopped before it ran leaves the future broken (std::future_error).
+    template <class T, class F>
+    static std::shared_future<T> OnPictureWorker(F work) {
+        auto done = std::make_shared<std::promise<T>>();
+        std::shared_future<T> future = done->get_future().share();
+        PictureStrand().Post([done, work = std::move(work)] {
+            try {
+                done->set_value(work());
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        });
+        return future;
+    }
+    static eng::JobStrand& PictureStrand();
     /// Starts decoding the picture the next show will take, unless it is cached or under way.
     void PrepareNextPicture();
     /// The picture of `d`: the prepared one when it is that, else decoded now on the worker.

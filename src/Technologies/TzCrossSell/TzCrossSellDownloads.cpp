@@ -126,16 +126,20 @@ eng::Routine TzCrossSell::DownloadAdImagesIfNeeded() {
             }
             // Checked once, here, off the main thread: only a picture that
             // decodes within the caps is written.
-            const std::vector<std::uint8_t> bytes(r.body.begin(), r.body.end());
-            std::string why;
-            std::shared_ptr<const eng::PixelImage> picture;
-            std::future<void> checked = std::async(std::launch::async, [&bytes, &why, &picture] {
-                picture = TzCrossSellCache::CheckPicture(bytes, why);
+            // The job owns what it reads: a routine stopped meanwhile leaves it whole.
+            auto shared = std::make_shared<const std::vector<std::uint8_t>>(r.body.begin(), r.body.end());
+            const std::vector<std::uint8_t>& bytes = *shared;
+            std::shared_future<DecodedPicture> checked = OnPictureWorker<DecodedPicture>([shared] {
+                DecodedPicture out;
+                out.picture = TzCrossSellCache::CheckPicture(*shared, out.error);
+                return out;
             });
             co_await eng::WaitUntil([f = &checked] {
                 return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             });
-            checked.get();
+            const DecodedPicture result = checked.get();
+            const std::shared_ptr<const eng::PixelImage>& picture = result.picture;
+            const std::string& why = result.error;
             CsAppData* d = db ? FindData(c.sku) : nullptr;
             if (!d || d->status == CsAppStatus::Installed) continue;
             if (!picture) {

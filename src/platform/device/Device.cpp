@@ -15,24 +15,22 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace eng {
 namespace {
 int s_targetFps = 60;
 
-/// Failures the link watchers heard, waiting for the main thread's log.
-struct Failures {
-    std::mutex mutex;
-    std::vector<std::string> lines;
+/// Openers started for links and not yet heard back from: each frame asks,
+/// without waiting, whether they have ended (no thread watches them).
+struct Opener {
+    pid_t pid;
+    std::string url;
 };
-Failures& OpenFailures() {
-    // Never destroyed: a watcher may still finish while the process exits.
-    static Failures* f = new Failures;
-    return *f;
+std::vector<Opener>& Openers() {
+    static std::vector<Opener> o;
+    return o;
 }
 std::optional<std::string>& Override() {
     static std::optional<std::string> o;
@@ -119,15 +117,7 @@ bool Device::OpenUrl(std::string_view url) {
         Log::Warning("OpenUrl: could not open " + u + ": xdg-open did not start (" + std::strerror(err) + ")");
         return false;
     }
-    std::thread([pid, u] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-        const std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                                  : "ended by signal " + std::to_string(WTERMSIG(status));
-        std::lock_guard lock(OpenFailures().mutex);
-        OpenFailures().lines.push_back("OpenUrl: could not open " + u + ": xdg-open failed (" + why + ")");
-    }).detach();
+    Openers().push_back({pid, u});
     return true;
 #else
     if (SDL_OpenURL(u.c_str()) != 0) {
@@ -139,12 +129,23 @@ bool Device::OpenUrl(std::string_view url) {
 }
 
 void Device::ReportOpenFailures() {
-    std::vector<std::string> lines;
-    {
-        std::lock_guard lock(OpenFailures().mutex);
-        lines.swap(OpenFailures().lines);
+#ifdef __linux__
+    auto& openers = Openers();
+    for (auto it = openers.begin(); it != openers.end();) {
+        int status = 0;
+        const pid_t done = ::waitpid(it->pid, &status, WNOHANG);
+        if (done == 0 || (done < 0 && errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        if (done == it->pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            const std::string why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                      : "ended by signal " + std::to_string(WTERMSIG(status));
+            Log::Warning("OpenUrl: could not open " + it->url + ": xdg-open failed (" + why + ")");
+        }
+        it = openers.erase(it);
     }
-    for (const auto& l : lines) Log::Warning(l);
+#endif
 }
 
 void Device::Vibrate(int milliseconds) {

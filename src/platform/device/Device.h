@@ -24,7 +24,8 @@ public:
     /// Logs the address; false when the opener could not start. The opener's
     /// own failure (no browser) is logged later, by ReportOpenFailures.
     static bool OpenUrl(std::string_view url);
-    /// Logs, on the calling (main) thread, the openers that failed since the last call.
+    /// Asks, without waiting, whether the openers started for links have
+    /// ended, and logs those that failed (main thread, each frame).
     static void ReportOpenFailures();
     /// True for an http(s) address with a host and no control characters.
     static bool IsWebUrl(std::string_view url);
