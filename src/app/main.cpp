@@ -2,6 +2,7 @@
 #include "bot/BotBoot.h"
 #include "core/GameBoot.h"
 #include "devserver/DevServerProcess.h"
+#include "platform/HeapPolicy.h"
 #include "platform/Log.h"
 #include "platform/storage/Settings.h"
 
@@ -9,6 +10,10 @@
 // one on a free loopback port, with every server setting pointed at them (a
 // local try-out, end-to-end runs). It is stopped when the game ends.
 int main(int argc, char** argv) {
+    // A long session's memory: big blocks get mappings of their own, given
+    // back when freed. A decision for the whole process, so it is made here,
+    // before SDL and the first texture.
+    eng::HeapPolicy::Configure();
     static devserver::DevServerProcess s_devServer;
     eng::GameHooks hooks = WithBot(MakeGameHooks());
     hooks.beforeSceneLoad = [boot = hooks.beforeSceneLoad] {

@@ -128,8 +128,6 @@ Application::~Application() {
 Application* Application::Current() { return s_current; }
 
 bool Application::Boot(std::string& error) {
-    // Before SDL and the first texture: big blocks get mappings of their own.
-    HeapPolicy::Configure();
     // The first scene's layouts are parsed meanwhile, on the layout worker.
     const std::string first = m_options.scene.empty() ? m_hooks.firstScene : m_options.scene;
     SceneLoader::Prefetch({first});

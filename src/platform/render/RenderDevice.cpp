@@ -246,7 +246,7 @@ bool RenderDevice::CopyStretchedAhead(const QuadDef& quad) {
     const Texture& source = *quad.texture;
     const Texture* copy = m_stretched.Find(source, w, h);
     if (!copy) {
-        if (!m_stretched.Fits(w, h)) return false;
+        if (!m_stretched.SeenAgain(source, w, h) || !m_stretched.Fits(w, h)) return false;
         TexturePtr made = m_backend->Stretch(source, w, h);
         if (!made) return false;
         copy = made.get();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // Notes.
 // - Where SDL's own surface calls do a step (plain fills, linear stretching,
@@ -38,6 +39,32 @@ struct Scratch {
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 };
+// A surface over memory kept for the next copy stretched on the way: a new
+// surface each time is a mapping of its own (HeapPolicy), made and unmade
+// within the call, every frame. One buffer per use and thread, so the two
+// uses never share one; each fills the whole surface before reading it.
+template <int Use>
+struct ScratchSurface {
+    SDL_Surface* s = nullptr;
+    ScratchSurface(int w, int h, Uint32 format) {
+        const int pitch = (w * SDL_BYTESPERPIXEL(format) + 3) & ~3;
+        const std::size_t bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h);
+        constexpr std::size_t kKept = 16u << 20;
+        if (bytes > kKept) {
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, format);
+            return;
+        }
+        thread_local std::vector<uint32_t> buffer;
+        if (buffer.size() * 4 < bytes) buffer.resize((bytes + 3) / 4);
+        s = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, SDL_BITSPERPIXEL(format), pitch, format);
+    }
+    ~ScratchSurface() {
+        if (s) SDL_FreeSurface(s);
+    }
+    ScratchSurface(const ScratchSurface&) = delete;
+    ScratchSurface& operator=(const ScratchSurface&) = delete;
+};
+
 void Count(int64_t pixels) {
     if (!s_scratch && pixels > 0) s_written.fetch_add(static_cast<uint64_t>(pixels), std::memory_order_relaxed);
 }
@@ -162,11 +189,10 @@ void ScaledBlit(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst, con
         Stretch(src, &fs, dst, &fd);
         return;
     }
-    SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, fd.w, fd.h, 0, src->format->format);
-    if (!tmp) return;
-    Stretch(src, &fs, tmp, nullptr);
-    LowerBlit(tmp, SDL_Rect{0, 0, fd.w, fd.h}, dst, fd, p);
-    SDL_FreeSurface(tmp);
+    ScratchSurface<0> tmp(fd.w, fd.h, src->format->format);
+    if (!tmp.s) return;
+    Stretch(src, &fs, tmp.s, nullptr);
+    LowerBlit(tmp.s, SDL_Rect{0, 0, fd.w, fd.h}, dst, fd, p);
 }
 
 void AddFill(SDL_Surface* dst, const SDL_Rect& r, uint32_t cr, uint32_t cg, uint32_t cb) {
@@ -311,14 +337,13 @@ void Copy(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL
     // Scaled across the surface's edge: stretched whole first, so the clip
     // cannot change the proportions, then copied.
     if (d.x < 0 || d.y < 0 || d.x + d.w > dst->w || d.y + d.h > dst->h) {
-        SDL_Surface* tmp = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 0, src->format->format);
-        if (!tmp) return;
+        ScratchSurface<1> tmp(d.w, d.h, src->format->format);
+        if (!tmp.s) return;
         {
             Scratch scratch;
-            ScaledBlit(src, s, tmp, SDL_Rect{0, 0, d.w, d.h}, Paint{{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
+            ScaledBlit(src, s, tmp.s, SDL_Rect{0, 0, d.w, d.h}, Paint{{255, 255, 255, 255}, SDL_BLENDMODE_NONE});
         }
-        UpperBlit(tmp, nullptr, dst, d, paint);
-        SDL_FreeSurface(tmp);
+        UpperBlit(tmp.s, nullptr, dst, d, paint);
         return;
     }
     ScaledBlit(src, s, dst, d, paint);

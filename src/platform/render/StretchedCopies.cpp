@@ -18,6 +18,12 @@ void StretchedCopies::SetOpaqueInset(const Texture& source, int w, int h, int in
     if (auto it = m_copies.find({source.Id(), w, h}); it != m_copies.end()) it->second.opaqueInset = inset;
 }
 
+bool StretchedCopies::SeenAgain(const Texture& source, int w, int h) {
+    const Key key{source.Id(), w, h};
+    m_seen.insert(key);
+    return m_seenBefore.count(key) != 0;
+}
+
 bool StretchedCopies::Fits(int w, int h) const {
     return m_bytes + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 <= m_budget;
 }
@@ -31,6 +37,8 @@ void StretchedCopies::Add(const Texture& source, TexturePtr copy) {
 }
 
 void StretchedCopies::EndFrame() {
+    m_seenBefore.swap(m_seen);
+    m_seen.clear();
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         if (it->second.used) {
             it->second.used = false;
@@ -44,6 +52,8 @@ void StretchedCopies::EndFrame() {
 
 void StretchedCopies::Clear() {
     m_copies.clear();
+    m_seen.clear();
+    m_seenBefore.clear();
     m_bytes = 0;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace eng {
@@ -26,6 +27,10 @@ public:
     /// told by SetOpaqueInset; -1 when not opaque, nullopt when unknown.
     std::optional<int> OpaqueInset(const Texture& source, int w, int h) const;
     void SetOpaqueInset(const Texture& source, int w, int h, int inset);
+    /// Notes that `source` is drawn at w x h now; true when it was in the
+    /// frame before too. A copy is made only for a size seen twice: a sprite
+    /// whose size is tweened would use each copy once.
+    bool SeenAgain(const Texture& source, int w, int h);
     /// Whether a w x h copy fits in the budget now.
     bool Fits(int w, int h) const;
     /// Holds `copy` as `source` stretched to its size.
@@ -48,6 +53,7 @@ private:
     std::size_t m_budget;
     std::size_t m_bytes = 0;
     std::map<Key, Held> m_copies;
+    std::set<Key> m_seen, m_seenBefore;
 };
 
 } // namespace eng

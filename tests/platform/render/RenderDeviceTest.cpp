@@ -188,6 +188,9 @@ TEST(RenderDevice, OpaqueAreaIsTheHeldCopysOpaqueMiddle) {
     const QuadDef q = quad(10.6f, 20.2f, 80);
     EXPECT_FALSE(device->OpaqueArea(q)) << "not known before it is drawn";
     device->DrawQuad(q);
+    device->Present();
+    EXPECT_FALSE(device->OpaqueArea(q)) << "drawn at that size once: no copy is held";
+    device->DrawQuad(q);
     const auto area = device->OpaqueArea(q);
     ASSERT_TRUE(area);
     // The rim stretched from 40 to 80 texels leaves a few clear or partly clear texels at each edge.

@@ -20,6 +20,23 @@ TEST(StretchedCopies, FindsACopyBySourceAndSize) {
     EXPECT_EQ(copies.BytesUsed(), 30u * 20 * 4);
 }
 
+// A size is worth a copy once it is drawn in two frames running: a sprite
+// whose size is tweened never is.
+TEST(StretchedCopies, ASizeSeenInTwoFramesRunningIsSeenAgain) {
+    StretchedCopies copies(1 << 20);
+    TexturePtr a = Fake(64, 64);
+    EXPECT_FALSE(copies.SeenAgain(*a, 30, 20)) << "first frame";
+    EXPECT_FALSE(copies.SeenAgain(*a, 30, 20)) << "twice in one frame is still one frame";
+    copies.EndFrame();
+    EXPECT_TRUE(copies.SeenAgain(*a, 30, 20)) << "the next frame";
+    EXPECT_FALSE(copies.SeenAgain(*a, 31, 21)) << "a tweened size";
+    copies.EndFrame();
+    copies.EndFrame();
+    EXPECT_FALSE(copies.SeenAgain(*a, 30, 20)) << "a frame between";
+    copies.Clear();
+    EXPECT_FALSE(copies.SeenAgain(*a, 30, 20));
+}
+
 TEST(StretchedCopies, KeepsWhatTheLastFrameUsedWithinItsBudget) {
     StretchedCopies copies(10 * 10 * 4 * 2);
     TexturePtr a = Fake(64, 64), b = Fake(64, 64);
