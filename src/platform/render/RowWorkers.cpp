@@ -29,25 +29,24 @@ RowWorkers& RowWorkers::Shared() {
 }
 
 RowWorkers::RowWorkers(int helpers) {
-    for (int i = 0; i < helpers; ++i) m_threads.emplace_back([this] { Loop(); });
+    for (int i = 0; i < helpers; ++i)
+        m_helpers.push_back(std::make_unique<JobClient>("drawing rows", [this] {
+            Help();
+            return false;
+        }));
 }
 
 RowWorkers::~RowWorkers() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
-    }
-    m_wake.notify_all();
-    for (auto& t : m_threads) t.join();
+    for (auto& helper : m_helpers) helper->Close();
 }
 
 void RowWorkers::Run(int rows, int64_t pixels, const std::function<void(int, int)>& work) {
     if (rows <= 0) return;
-    if (m_threads.empty() || pixels < kMinPixels || rows < 2 * kMinBandRows) {
+    if (m_helpers.empty() || pixels < kMinPixels || rows < 2 * kMinBandRows) {
         work(0, rows);
         return;
     }
-    const int parts = static_cast<int>(m_threads.size() + 1) * 2;
+    const int parts = static_cast<int>(m_helpers.size() + 1) * 2;
     Job job;
     {
         std::lock_guard lock(m_mutex);
@@ -60,7 +59,7 @@ void RowWorkers::Run(int rows, int64_t pixels, const std::function<void(int, int
         m_finished = 0;
         m_ticket = static_cast<uint64_t>(job.generation) << 32;
     }
-    m_wake.notify_all();
+    for (auto& helper : m_helpers) helper->Wake();
     TakeBands(job);
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [&] { return m_finished == job.bands; });
@@ -85,19 +84,14 @@ void RowWorkers::TakeBands(const Job& job) {
     if (m_finished == job.bands) m_done.notify_one();
 }
 
-void RowWorkers::Loop() {
-    uint32_t seen = 0;
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_quit || (m_job.work && m_job.generation != seen); });
-            if (m_quit) return;
-            job = m_job;
-            seen = job.generation;
-        }
-        TakeBands(job);
+void RowWorkers::Help() {
+    Job job;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_job.work) return;
+        job = m_job;
     }
+    TakeBands(job);
 }
 
 } // namespace eng
