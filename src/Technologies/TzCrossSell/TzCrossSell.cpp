@@ -37,17 +37,6 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::vector<std::string> Split(std::string_view s, char at) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-        if (i == s.size() || s[i] == at) {
-            parts.emplace_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
 } // namespace
 
 bool TzCrossSell::SwitchedOn() { return TzKey::EnableAllTech && TzKey::EnableTzCrossSell; }
@@ -520,7 +509,7 @@ void TzCrossSell::TickButtonClicked() {
 
 bool TzCrossSell::IsClickedYes(const std::string& sku) const {
     if (!db) return false;
-    for (const std::string& piece : Split(db->clickedYesStrings, ','))
+    for (const std::string& piece : SplitCsList(db->clickedYesStrings, ','))
         if (piece == sku) return true;
     return false;
 }

@@ -20,7 +20,9 @@ std::string Trim(std::string_view s) {
     return std::string(s);
 }
 
-std::vector<std::string> Split(std::string_view s, char at) {
+} // namespace
+
+std::vector<std::string> SplitCsList(std::string_view s, char at) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t i = 0; i <= s.size(); ++i)
@@ -30,8 +32,6 @@ std::vector<std::string> Split(std::string_view s, char at) {
         }
     return parts;
 }
-
-} // namespace
 
 const ModelFieldTable<CsAppConfig>& CsAppConfig::Fields() {
     using R = CsAppConfig;
@@ -78,7 +78,7 @@ std::optional<std::vector<std::string>> TzCrossSellConfig::PriorityListFor(const
         std::string packed;
         for (char c : entry)
             if (c != ' ') packed += c;
-        std::vector<std::string> parts = Split(packed, ':');
+        std::vector<std::string> parts = SplitCsList(packed, ':');
         if (parts.size() != 2) continue;
         std::string k = Trim(parts[0]);
         std::string list = Trim(parts[1]);
@@ -88,7 +88,7 @@ std::optional<std::vector<std::string>> TzCrossSellConfig::PriorityListFor(const
     const std::optional<std::string>& chosen = own ? own : wildcard;
     if (!chosen) return std::nullopt;
     std::vector<std::string> skus;
-    for (const std::string& piece : Split(*chosen, ',')) skus.push_back(Trim(piece));
+    for (const std::string& piece : SplitCsList(*chosen, ',')) skus.push_back(Trim(piece));
     return skus;
 }
 

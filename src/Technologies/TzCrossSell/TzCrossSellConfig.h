@@ -11,6 +11,9 @@
 #include <vector>
 
 /// One promotable app.
+/// The pieces of a stored or configured list between `at`, empty ones kept.
+std::vector<std::string> SplitCsList(std::string_view s, char at);
+
 struct CsAppConfig {
     static constexpr const char* TypeName = "csAppConfig";
     static const ModelFieldTable<CsAppConfig>& Fields();
